@@ -11,6 +11,10 @@
 
 namespace hydrova {
 
+// Largest magnitude of the exponent of a value's first significant digit;
+// results beyond it overflow to ±Infinity or underflow to zero.
+inline constexpr std::int64_t kDecimalMaxExponent = 9'000'000'000'000'000;
+
 // The numbering is the one stored in the settings (`decimalRounding`).
 enum class Rounding : int {
   Up = 0,         // away from zero
@@ -51,6 +55,9 @@ class Decimal {
 
   static Decimal nan();
   static Decimal infinity(bool negative = false);
+  // Exactly (-1)^negative · coefficient · 10^exponent (coefficient >= 0),
+  // brought to the canonical form; out of range gives ±Infinity or ±0.
+  static Decimal fromParts(bool negative, mpz_class coefficient, std::int64_t exponent);
   // True when the text is accepted by the constructor.
   static bool isValidText(std::string_view text);
 

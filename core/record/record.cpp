@@ -1,6 +1,6 @@
 #include "core/record/record.h"
 
-#include <charconv>
+#include "core/decimal/decimal.h"
 
 namespace hydrova {
 
@@ -14,11 +14,10 @@ std::string valueText(const Value& value) {
       return std::to_string(value.get<long long>());
     case Value::value_t::number_unsigned:
       return std::to_string(value.get<unsigned long long>());
-    case Value::value_t::number_float: {
-      char buffer[32];
-      auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
-      return std::string(buffer, result.ptr);
-    }
+    case Value::value_t::number_float:
+      // Shortest round-trip digits in the notation formulas and displays
+      // expect: plain from 1e-7 up to 1e21, "1e+21" / "1.2e-7" beyond.
+      return Decimal(value.get<double>()).toString();
     case Value::value_t::null:
     case Value::value_t::discarded:
       return "";

@@ -1,0 +1,173 @@
+// Powers and square roots. Exact results stay exact: integer powers are
+// computed on the integers while their size allows, square roots by integer
+// square root, and fractional powers of perfect powers through the exact root.
+// Everything else goes through MPFR with proven bounds.
+#include "core/decimal/binary_enclosure.h"
+#include "core/decimal/decimal.h"
+#include "core/decimal/perfect_powers.h"
+#include "core/decimal/powers_of_ten.h"
+#include "core/decimal/quotient.h"
+#include "core/decimal/rounding.h"
+
+#include <bit>
+#include <cmath>
+
+namespace hydrova {
+namespace {
+
+using namespace decimal_detail;
+
+bool isOddInteger(const Decimal& value) {
+  return value.isInteger() && value.exponent() == 0 && mpz_odd_p(value.coefficient().get_mpz_t());
+}
+
+std::int64_t leadingExponent(const Decimal& value) { return value.exponent() + digitCount(value.coefficient()) - 1; }
+
+// |base|^exponent for finite non-zero operands (base > 0 unless the exponent
+// is an integer), through MPFR. The relative error of x̃^ỹ computed from
+// approximations x̃ = x(1+α), ỹ = y(1+β) is bounded through
+// x̃^ỹ = x^y · e^Δ with |Δ| <= |y|(|β|·|ln x| + |α|(1+|β|)·1.01), plus the
+// final rounding; that bound, widened, gives the enclosure.
+Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool negative, const DecimalContext& context) {
+  const Decimal magnitude = base.abs();
+  const Decimal exponentMagnitude = exponent.abs();
+  // Guard bits for the error amplification by |y|·|ln x|.
+  const double baseBits = std::fabs(static_cast<double>(leadingExponent(base) + 1)) * 3.33 + 1;
+  const double exponentBits = static_cast<double>(leadingExponent(exponent) + 1) * 3.33;
+  const mpfr_prec_t extra = static_cast<mpfr_prec_t>(std::max(0.0, exponentBits + std::log2(baseBits + 3)));
+  return correctlyRounded(context, extra, [&](mpfr_ptr lower, mpfr_ptr upper) {
+    const mpfr_prec_t precision = mpfr_get_prec(lower);
+    BigFloat x(precision), y(precision), power(precision);
+    const bool exactBase = approximateMagnitude(magnitude, x);
+    const bool exactExponent = approximateMagnitude(exponentMagnitude, y);
+    if (exponent.isNegative()) mpfr_neg(y, y, MPFR_RNDN);
+    const int inexact = mpfr_pow(power, x, y, MPFR_RNDN);
+    if (mpfr_inf_p(power.get()) || mpfr_zero_p(power.get()) || (exactBase && exactExponent && inexact == 0)) {
+      // Beyond MPFR's exponent range is far beyond the decimal one too.
+      mpfr_set(lower, power, MPFR_RNDN);
+      mpfr_set(upper, power, MPFR_RNDN);
+    } else {
+      long bound = 1 - precision;  // the rounding of the power itself
+      if (!exactBase || !exactExponent) {
+        // |ln x̃| <= 0.7·|binary exponent| + 0.7, |ỹ| < 2^(its binary exponent).
+        const double logBound = 0.7 * std::fabs(static_cast<double>(mpfr_get_exp(x))) + 0.7;
+        const long logBits = static_cast<long>(std::ceil(std::log2(logBound + 3)));
+        bound = std::max(bound, static_cast<long>(mpfr_get_exp(y)) + 3 - precision + logBits);
+      }
+      ++bound;
+      if (bound > -8) return false;
+      BigFloat width(precision);
+      mpfr_mul_2si(width, power, bound, MPFR_RNDN);
+      mpfr_sub(lower, power, width, MPFR_RNDD);
+      mpfr_add(upper, power, width, MPFR_RNDU);
+    }
+    if (negative) {
+      mpfr_swap(lower, upper);
+      mpfr_neg(lower, lower, MPFR_RNDN);
+      mpfr_neg(upper, upper, MPFR_RNDN);
+    }
+    return true;
+  });
+}
+
+// base^n for a finite non-zero base.
+Decimal integerPower(const Decimal& base, std::int64_t n, const DecimalContext& context) {
+  const bool negative = base.isNegative() && (n & 1) != 0;
+  const std::uint64_t size = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  const mpz_class& coefficient = base.coefficient();
+  // Exactly while the exact power stays this small. Beyond it the power of
+  // an integer prime to 10 (a coefficient has no trailing zeros) has so many
+  // digits that it cannot be a rounding boundary, and neither can its
+  // reciprocal, so the binary route always terminates.
+  const auto exactLimit = static_cast<std::uint64_t>(8 * context.precision + 256);
+  const auto digits = static_cast<std::uint64_t>(digitCount(coefficient));
+  std::uint64_t exactDigits;
+  if (coefficient == 1 || (!__builtin_mul_overflow(digits, size, &exactDigits) && exactDigits <= exactLimit)) {
+    std::int64_t exponent;
+    if (__builtin_mul_overflow(base.exponent(), static_cast<std::int64_t>(size), &exponent)) {
+      // The exponent alone is beyond any range.
+      const bool huge = (base.exponent() > 0) == (n > 0);
+      return huge ? Decimal::infinity(negative) : Decimal::fromParts(negative, 0, 0);
+    }
+    mpz_class power;
+    mpz_pow_ui(power.get_mpz_t(), coefficient.get_mpz_t(), size);
+    if (n > 0) return roundToPrecision(negative, std::move(power), exponent, false, context);
+    return roundedQuotient(negative, mpz_class(1), 0, power, exponent, context);
+  }
+  return powerThroughBinary(base, Decimal(static_cast<long long>(n)), negative, context);
+}
+
+// base^exponent for base > 0 and a finite non-integer exponent a/b (lowest
+// terms), when base is the b-th power of a decimal.
+std::optional<Decimal> exactFractionalPower(const Decimal& base, const Decimal& exponent,
+                                            const DecimalContext& context) {
+  // The denominator is at least 2^places. A root of a degree beyond 2^63
+  // would need a decimal with more than 2^63 bits: no such root exists.
+  const auto places = static_cast<std::uint64_t>(-exponent.exponent());
+  if (places > 64) return std::nullopt;
+  const mpz_class scale = powerOfTen(places);
+  mpz_class common;
+  mpz_gcd(common.get_mpz_t(), exponent.coefficient().get_mpz_t(), scale.get_mpz_t());
+  const mpz_class numerator = exponent.coefficient() / common;
+  const mpz_class denominator = scale / common;
+  // A numerator beyond 2^63 makes a power with so many digits that it is no
+  // rounding boundary, so the binary route decides it.
+  if (!mpz_fits_slong_p(numerator.get_mpz_t()) || !mpz_fits_slong_p(denominator.get_mpz_t())) return std::nullopt;
+  const auto root = exactRoot(base, mpz_get_si(denominator.get_mpz_t()));
+  if (!root) return std::nullopt;
+  const long n = mpz_get_si(numerator.get_mpz_t());
+  return integerPower(*root, exponent.isNegative() ? -n : n, context);
+}
+
+// The cases with a special operand, as the usual floating-point power has them.
+Decimal specialPower(const Decimal& base, const Decimal& exponent) {
+  if (exponent.isInfinite()) {
+    const int size = base.abs().compare(Decimal(1));
+    if (size == 0) return Decimal::nan();
+    return (size > 0) == !exponent.isNegative() ? Decimal::infinity() : Decimal();
+  }
+  const bool negative = base.isNegative() && isOddInteger(exponent);
+  const bool large = base.isInfinite();  // otherwise the base is zero
+  return large == !exponent.isNegative() ? Decimal::infinity(negative) : Decimal::fromParts(negative, 0, 0);
+}
+
+}  // namespace
+
+Decimal Decimal::pow(const Decimal& o, const DecimalContext& c) const {
+  if (o.isZero()) return Decimal(1);
+  if (isNaN() || o.isNaN()) return nan();
+  if (!o.isFinite() || !isFinite() || isZero()) return specialPower(*this, o);
+  if (!isNegative() && coefficient_ == 1 && exponent_ == 0) return Decimal(1);
+  if (o.isInteger() && o.coefficient() == 1 && o.exponent() == 0 && !o.isNegative()) return roundToContext(c);
+  if (o.isInteger()) {
+    if (o.exponent() < 19 && digitCount(o.coefficient()) + o.exponent() <= 18) {
+      mpz_class n = o.coefficient();
+      multiplyByPowerOfTen(n, static_cast<std::uint64_t>(o.exponent()));
+      const long size = mpz_get_si(n.get_mpz_t());
+      return integerPower(*this, o.isNegative() ? -size : size, c);
+    }
+    return powerThroughBinary(*this, o, isNegative() && isOddInteger(o), c);
+  }
+  if (isNegative()) return nan();
+  if (auto exact = exactFractionalPower(*this, o, c)) return *exact;
+  return powerThroughBinary(*this, o, false, c);
+}
+
+Decimal Decimal::sqrt(const DecimalContext& c) const {
+  if (isNaN()) return nan();
+  if (isZero()) return *this;
+  if (isNegative()) return nan();
+  if (isInfinite()) return *this;
+  // Scale so the integer root has more digits than the precision, with an
+  // even exponent left over; a remainder means an irrational root, whose
+  // tail lies strictly inside the last unit.
+  std::int64_t shift = std::max<std::int64_t>(0, 2 * (c.precision + 1) - digitCount(coefficient_));
+  if ((exponent_ - shift) % 2 != 0) ++shift;
+  mpz_class radicand = coefficient_;
+  multiplyByPowerOfTen(radicand, static_cast<std::uint64_t>(shift));
+  mpz_class root, remainder;
+  mpz_sqrtrem(root.get_mpz_t(), remainder.get_mpz_t(), radicand.get_mpz_t());
+  return roundToPrecision(false, std::move(root), (exponent_ - shift) / 2, remainder != 0, c);
+}
+
+}  // namespace hydrova

@@ -1,0 +1,192 @@
+// Decimal text in and out: the accepted input syntax, the plain and
+// exponential text forms, fixed-point text and conversion to and from double.
+#include "core/decimal/decimal.h"
+#include "core/decimal/rounding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace hydrova {
+namespace {
+
+// Exponents in text saturate here: far enough out to overflow or underflow
+// whatever the digits, near enough that adding the digit count cannot wrap.
+constexpr std::int64_t kExponentSaturation = 2'000'000'000'000'000'000;
+
+constexpr int kMaxUint64Digits = 19;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct ParsedText {
+  enum class Kind { Number, NaN, Infinity } kind = Kind::Number;
+  bool negative = false;
+  std::string_view integerDigits;
+  std::string_view fractionDigits;
+  std::int64_t exponent = 0;
+};
+
+// [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, "NaN", [+-]?"Infinity".
+std::optional<ParsedText> scan(std::string_view text) {
+  ParsedText parsed;
+  if (text == "NaN") {
+    parsed.kind = ParsedText::Kind::NaN;
+    return parsed;
+  }
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) parsed.negative = text[at++] == '-';
+  if (text.substr(at) == "Infinity") {
+    parsed.kind = ParsedText::Kind::Infinity;
+    return parsed;
+  }
+  const std::size_t integerStart = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  parsed.integerDigits = text.substr(integerStart, at - integerStart);
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fractionStart = ++at;
+    while (at < text.size() && isDigit(text[at])) ++at;
+    parsed.fractionDigits = text.substr(fractionStart, at - fractionStart);
+  }
+  if (parsed.integerDigits.empty() && parsed.fractionDigits.empty()) return std::nullopt;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    bool negativeExponent = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negativeExponent = text[at++] == '-';
+    if (at == text.size()) return std::nullopt;
+    std::int64_t exponent = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+      if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[at] - '0');
+    }
+    if (exponent > kExponentSaturation) exponent = kExponentSaturation;
+    parsed.exponent = negativeExponent ? -exponent : exponent;
+  }
+  if (at != text.size()) return std::nullopt;
+  return parsed;
+}
+
+Decimal build(const ParsedText& parsed) {
+  if (parsed.kind == ParsedText::Kind::NaN) return Decimal::nan();
+  if (parsed.kind == ParsedText::Kind::Infinity) return Decimal::infinity(parsed.negative);
+  std::string_view integer = parsed.integerDigits;
+  while (!integer.empty() && integer.front() == '0') integer.remove_prefix(1);
+  std::string_view fraction = parsed.fractionDigits;
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  const auto exponent = parsed.exponent - static_cast<std::int64_t>(fraction.size());
+  mpz_class coefficient;
+  if (integer.size() + fraction.size() <= kMaxUint64Digits) {
+    unsigned long digits = 0;
+    for (char c : integer) digits = digits * 10 + static_cast<unsigned long>(c - '0');
+    for (char c : fraction) digits = digits * 10 + static_cast<unsigned long>(c - '0');
+    coefficient = digits;
+  } else {
+    std::string digits;
+    digits.reserve(integer.size() + fraction.size());
+    digits.append(integer).append(fraction);
+    mpz_set_str(coefficient.get_mpz_t(), digits.c_str(), 10);
+  }
+  return Decimal::fromParts(parsed.negative, std::move(coefficient), exponent);
+}
+
+std::string coefficientDigits(const mpz_class& coefficient) {
+  if (mpz_fits_ulong_p(coefficient.get_mpz_t())) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, mpz_get_ui(coefficient.get_mpz_t())).ptr;
+    return std::string(buffer, end);
+  }
+  std::string digits(mpz_sizeinbase(coefficient.get_mpz_t(), 10) + 1, '\0');
+  mpz_get_str(digits.data(), 10, coefficient.get_mpz_t());
+  digits.resize(digits.find('\0'));
+  return digits;
+}
+
+// Plain notation of digits · 10^exponent with at least minFraction decimals.
+std::string plainText(const std::string& digits, std::int64_t exponent, std::int64_t minFraction) {
+  std::string text;
+  const auto length = static_cast<std::int64_t>(digits.size());
+  std::int64_t fraction = 0;
+  if (exponent >= 0) {
+    text = digits;
+    text.append(static_cast<std::size_t>(exponent), '0');
+  } else if (-exponent < length) {
+    text = digits;
+    text.insert(static_cast<std::size_t>(length + exponent), 1, '.');
+    fraction = -exponent;
+  } else {
+    text = "0.";
+    text.append(static_cast<std::size_t>(-exponent - length), '0');
+    text += digits;
+    fraction = -exponent;
+  }
+  if (fraction < minFraction) {
+    if (fraction == 0) text += '.';
+    text.append(static_cast<std::size_t>(minFraction - fraction), '0');
+  }
+  return text;
+}
+
+}  // namespace
+
+DecimalError DecimalError::invalidArgument(std::string_view what) {
+  return DecimalError("[DecimalError] Invalid argument: " + std::string(what));
+}
+
+bool Decimal::isValidText(std::string_view text) { return scan(text).has_value(); }
+
+Decimal::Decimal(std::string_view text) {
+  const auto parsed = scan(text);
+  if (!parsed) throw DecimalError::invalidArgument(text);
+  *this = build(*parsed);
+}
+
+Decimal::Decimal(double number) {
+  if (std::isnan(number)) {
+    *this = nan();
+    return;
+  }
+  if (std::isinf(number)) {
+    *this = infinity(number < 0);
+    return;
+  }
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+  *this = build(*scan(std::string_view(buffer, static_cast<std::size_t>(end - buffer))));
+}
+
+std::string Decimal::toString() const {
+  if (isNaN()) return "NaN";
+  if (isInfinite()) return negative_ ? "-Infinity" : "Infinity";
+  if (coefficient_ == 0) return "0";
+  std::string digits = coefficientDigits(coefficient_);
+  const std::int64_t leading = exponent_ + static_cast<std::int64_t>(digits.size()) - 1;
+  std::string text = negative_ ? "-" : "";
+  if (leading <= -7 || leading >= 21) {
+    text += digits[0];
+    if (digits.size() > 1) text.append(".").append(digits, 1);
+    text += leading < 0 ? "e-" : "e+";
+    text += std::to_string(leading < 0 ? -leading : leading);
+  } else {
+    text += plainText(digits, exponent_, 0);
+  }
+  return text;
+}
+
+std::string Decimal::toFixed(int places) const {
+  if (places < 0) throw DecimalError::invalidArgument(std::to_string(places));
+  if (!isFinite()) return toString();
+  const Decimal rounded = decimal_detail::roundToQuantum(negative_, coefficient_, exponent_, false, -places,
+                                                         Rounding::HalfUp);
+  // A negative value keeps its sign even when it rounds to zero.
+  const bool minus = negative_ && coefficient_ != 0;
+  return (minus ? "-" : "") + plainText(coefficientDigits(rounded.coefficient_), rounded.exponent_, places);
+}
+
+double Decimal::toNumber() const {
+  if (isNaN()) return std::nan("");
+  if (isInfinite()) return negative_ ? -HUGE_VAL : HUGE_VAL;
+  if (coefficient_ == 0) return negative_ ? -0.0 : 0.0;
+  // strtod rounds the exact text correctly, however long it is.
+  return std::strtod(toString().c_str(), nullptr);
+}
+
+}  // namespace hydrova

@@ -1,0 +1,140 @@
+// The value itself: canonical form, special values, predicates, comparisons
+// and the exact operations (negation, absolute value, integer rounding).
+#include "core/decimal/decimal.h"
+#include "core/decimal/powers_of_ten.h"
+#include "core/decimal/rounding.h"
+
+#include <string>
+
+namespace hydrova {
+namespace {
+
+using decimal_detail::digitCount;
+
+// Exponents this far from zero are safe from the range limit whatever the
+// digit count, so the digit count is only taken near the limit.
+constexpr std::int64_t kSafeExponent = kDecimalMaxExponent / 2;
+
+}  // namespace
+
+Decimal::Decimal() = default;
+
+Decimal::Decimal(long long number) {
+  mpz_class magnitude(static_cast<long>(number));
+  mpz_abs(magnitude.get_mpz_t(), magnitude.get_mpz_t());
+  *this = fromParts(number < 0, std::move(magnitude), 0);
+}
+
+Decimal Decimal::nan() {
+  Decimal value;
+  value.kind_ = Kind::NaN;
+  return value;
+}
+
+Decimal Decimal::infinity(bool negative) {
+  Decimal value;
+  value.kind_ = Kind::Infinity;
+  value.negative_ = negative;
+  return value;
+}
+
+Decimal Decimal::fromParts(bool negative, mpz_class coefficient, std::int64_t exponent) {
+  Decimal value;
+  value.negative_ = negative;
+  if (coefficient == 0) return value;
+  if (mpz_divisible_ui_p(coefficient.get_mpz_t(), 10)) {
+    static const mpz_class ten(10);
+    exponent += static_cast<std::int64_t>(mpz_remove(coefficient.get_mpz_t(), coefficient.get_mpz_t(), ten.get_mpz_t()));
+  }
+  if (exponent > kSafeExponent || exponent < -kSafeExponent) {
+    const std::int64_t leading = exponent + digitCount(coefficient) - 1;
+    if (leading > kDecimalMaxExponent) return infinity(negative);
+    if (leading < -kDecimalMaxExponent) return value;
+  }
+  value.coefficient_ = std::move(coefficient);
+  value.exponent_ = exponent;
+  return value;
+}
+
+bool Decimal::isNaN() const { return kind_ == Kind::NaN; }
+bool Decimal::isFinite() const { return kind_ == Kind::Finite; }
+bool Decimal::isInfinite() const { return kind_ == Kind::Infinity; }
+bool Decimal::isNegative() const { return negative_ && kind_ != Kind::NaN; }
+bool Decimal::isZero() const { return kind_ == Kind::Finite && coefficient_ == 0; }
+bool Decimal::isInteger() const { return kind_ == Kind::Finite && exponent_ >= 0; }
+
+int Decimal::compare(const Decimal& other) const {
+  // Sign classes first: -Infinity < negative < zero < positive < Infinity.
+  auto rank = [](const Decimal& v) {
+    if (v.isInfinite()) return v.negative_ ? -2 : 2;
+    if (v.isZero()) return 0;
+    return v.negative_ ? -1 : 1;
+  };
+  const int mine = rank(*this);
+  const int theirs = rank(other);
+  if (mine != theirs) return mine < theirs ? -1 : 1;
+  if (mine == 0 || mine == 2 || mine == -2) return 0;
+  // Same sign, both finite and non-zero: compare magnitudes, then orient.
+  const std::int64_t myLeading = exponent_ + digitCount(coefficient_);
+  const std::int64_t theirLeading = other.exponent_ + digitCount(other.coefficient_);
+  int magnitude;
+  if (myLeading != theirLeading) {
+    magnitude = myLeading < theirLeading ? -1 : 1;
+  } else if (exponent_ == other.exponent_) {
+    magnitude = cmp(coefficient_, other.coefficient_);
+  } else if (exponent_ > other.exponent_) {
+    mpz_class scaled = coefficient_;
+    decimal_detail::multiplyByPowerOfTen(scaled, static_cast<std::uint64_t>(exponent_ - other.exponent_));
+    magnitude = cmp(scaled, other.coefficient_);
+  } else {
+    mpz_class scaled = other.coefficient_;
+    decimal_detail::multiplyByPowerOfTen(scaled, static_cast<std::uint64_t>(other.exponent_ - exponent_));
+    magnitude = cmp(coefficient_, scaled);
+  }
+  magnitude = magnitude < 0 ? -1 : magnitude > 0 ? 1 : 0;
+  return mine < 0 ? -magnitude : magnitude;
+}
+
+bool Decimal::eq(const Decimal& o) const { return !isNaN() && !o.isNaN() && compare(o) == 0; }
+bool Decimal::lt(const Decimal& o) const { return !isNaN() && !o.isNaN() && compare(o) < 0; }
+bool Decimal::lte(const Decimal& o) const { return !isNaN() && !o.isNaN() && compare(o) <= 0; }
+bool Decimal::gt(const Decimal& o) const { return !isNaN() && !o.isNaN() && compare(o) > 0; }
+bool Decimal::gte(const Decimal& o) const { return !isNaN() && !o.isNaN() && compare(o) >= 0; }
+
+Decimal Decimal::neg() const {
+  Decimal value = *this;
+  if (kind_ != Kind::NaN) value.negative_ = !negative_;
+  return value;
+}
+
+Decimal Decimal::abs() const {
+  Decimal value = *this;
+  value.negative_ = false;
+  return value;
+}
+
+Decimal Decimal::sign() const {
+  if (isNaN()) return nan();
+  if (isZero()) return *this;
+  return Decimal(negative_ ? -1 : 1);
+}
+
+Decimal Decimal::roundToInteger(Rounding mode) const {
+  if (!isFinite()) return *this;
+  return decimal_detail::roundToQuantum(negative_, coefficient_, exponent_, false, 0, mode);
+}
+
+Decimal Decimal::ceil() const { return roundToInteger(Rounding::Ceil); }
+Decimal Decimal::floor() const { return roundToInteger(Rounding::Floor); }
+
+Decimal Decimal::roundToContext(const DecimalContext& c) const {
+  if (!isFinite()) return *this;
+  return decimal_detail::roundToPrecision(negative_, coefficient_, exponent_, false, c);
+}
+
+Decimal Decimal::toSignificantDigits(int digits) const {
+  if (digits < 1) throw DecimalError::invalidArgument(std::to_string(digits));
+  return roundToContext({digits, Rounding::HalfUp});
+}
+
+}  // namespace hydrova
