@@ -1,0 +1,21 @@
+// The check every calculation starts with: each required input must be
+// present, a number, and positive (or at least not negative).
+#pragma once
+
+#include "core/record/record.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hydrova {
+
+using Toast = std::function<void(const std::string& message)>;
+using InputField = std::pair<std::string, Value>;  // label shown to the user, value
+
+// Toasts the message for the first failing field and answers false.
+bool checkInputs(const Toast& toast, const std::vector<InputField>& fields,
+                 bool strictlyPositive = true);
+
+}  // namespace hydrova
