@@ -1,0 +1,19 @@
+#include "core/formula/formula.h"
+
+#include "core/calc_settings.h"
+#include "core/formula/formula_bindings.h"
+#include "core/formula/formula_context.h"
+#include "core/formula/formula_evaluator.h"
+#include "core/formula/formula_parser.h"
+
+namespace hydrova {
+
+std::string evalDecimal(std::string_view formula, const Bindings* bindings) {
+  // Settings are read at every call, so a change applies to the next formula.
+  const DecimalContext context = formula::formulaContext(calcSettings());
+  const formula::NormalisedBindings normalised = formula::normaliseBindings(bindings);
+  const formula::SyntaxTree tree = formula::parseFormula(formula);
+  return formula::toText(formula::evaluateTree(tree, context, normalised));
+}
+
+}  // namespace hydrova

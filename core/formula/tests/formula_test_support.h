@@ -1,0 +1,31 @@
+// Shared by the formula tests: each test starts from the default settings
+// and leaves them so.
+#pragma once
+
+#include "core/calc_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace hydrova::formula::testing {
+
+class DefaultSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { setCalcSettings(CalcSettings{}); }
+  void TearDown() override { setCalcSettings(CalcSettings{}); }
+
+  static void useSettings(const Value& precision, const Value& rounding) {
+    CalcSettings settings;
+    settings.decimalPrecision = precision;
+    settings.decimalRounding = rounding;
+    setCalcSettings(settings);
+  }
+};
+
+struct FormulaCase {
+  const char* formula;
+  const char* expected;  // result text, or the error message
+};
+
+inline void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.formula; }
+
+}  // namespace hydrova::formula::testing
