@@ -1,0 +1,48 @@
+// The hydrova program: the first argument names a subcommand; without one
+// it evaluates formulas from standard input.
+#include "host/eval_command.h"
+
+#include <array>
+#include <iostream>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Command = int (*)(std::span<const std::string_view> arguments);
+
+struct Subcommand {
+  std::string_view name;
+  Command run;
+};
+
+const std::array<Subcommand, 1> kSubcommands{{
+    {"eval", [](std::span<const std::string_view> arguments) {
+       return hydrova::host::runEvalCommand(arguments, std::cin, std::cout, std::cerr);
+     }},
+}};
+
+constexpr std::string_view kDefaultCommand = "eval";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  std::span<const std::string_view> rest(arguments);
+  std::string_view name = kDefaultCommand;
+  if (!rest.empty()) {
+    for (const auto& subcommand : kSubcommands) {
+      if (subcommand.name == rest.front()) {
+        name = rest.front();
+        rest = rest.subspan(1);
+        break;
+      }
+    }
+  }
+  for (const auto& subcommand : kSubcommands) {
+    if (subcommand.name == name) return subcommand.run(rest);
+  }
+  return 2;
+}
