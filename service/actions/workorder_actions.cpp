@@ -1,0 +1,127 @@
+// Work orders: the signed-in user's one open ticket, its messages and
+// pictures. Every lookup is by the token's account, so another user's
+// order is indistinguishable from one that does not exist.
+#include <algorithm>
+#include <charconv>
+
+#include "service/actions/actions.h"
+#include "service/security/policy.h"
+#include "service/service_state.h"
+#include "service/time_text.h"
+
+namespace hydrova::service {
+namespace {
+
+const char* const kNoSuchOrder = "工单不存在或已关闭";
+
+std::string typeList(const ServiceState& state) {
+  std::string joined;
+  for (const auto& type : state.workOrderTypes) {
+    if (!joined.empty()) joined += '|';
+    joined += type;
+  }
+  return joined;
+}
+
+std::optional<std::int64_t> orderId(const std::string& text) {
+  std::int64_t id = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || rest != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
+}
+
+// A message's text and optional picture, checked; the picture is stored.
+struct CheckedMessage {
+  std::optional<WorkMessage> message;
+  std::optional<Answer> refusal;
+};
+
+CheckedMessage readMessage(ActionContext& context) {
+  const std::string& content = context.request.field("center");
+  if (content.empty()) return {std::nullopt, Answer::refusal("内容不能为空")};
+  if (content.size() > policy::kMaxContentBytes) {
+    return {std::nullopt, Answer::refusal("内容不能超过2000字")};
+  }
+  WorkMessage message{"user", context.state.now(), content, std::nullopt};
+  if (const auto& upload = context.request.upload) {
+    if (upload->bytes.size() > policy::kMaxPictureBytes) {
+      return {std::nullopt, Answer::refusal("附件图片不能超过2MB")};
+    }
+    const auto kind = recognisePicture(upload->bytes);
+    if (!kind) return {std::nullopt, Answer::refusal("附件只能是PNG或JPEG图片")};
+    message.attachment = context.state.uploads.save(upload->bytes, *kind);
+  }
+  return {std::move(message), std::nullopt};
+}
+
+Answer getGongDanData(ActionContext& context) {
+  auto& state = context.state;
+  nlohmann::json info = nlohmann::json::array();
+  nlohmann::json list = nlohmann::json::array();
+  if (const auto order = state.workOrders.openOrderOf(*context.userId)) {
+    info = {std::to_string(order->id), order->title, order->state, utcDateTime(order->created),
+            order->type};
+    for (const auto& message : state.workOrders.messages(order->id)) {
+      list.push_back({message.author, utcDateTime(message.created), message.content,
+                      message.attachment ? 1 : 0});
+    }
+    // Shown now, so the red dot goes out; the state still says 有新消息.
+    state.workOrders.markRepliesRead(order->id);
+  }
+  return Answer::success("", {{"gd_info", info}, {"gd_list", list}, {"gd_types", typeList(state)}});
+}
+
+Answer postNewGongDan(ActionContext& context) {
+  auto& state = context.state;
+  const std::string& title = context.request.field("Titel");
+  const std::string& type = context.request.field("type");
+  if (title.empty()) return Answer::refusal("工单标题不能为空");
+  if (title.size() > policy::kMaxTitleBytes) return Answer::refusal("工单标题不能超过100字");
+  if (std::find(state.workOrderTypes.begin(), state.workOrderTypes.end(), type) ==
+      state.workOrderTypes.end()) {
+    return Answer::refusal("工单类型不正确");
+  }
+  if (state.workOrders.openOrderOf(*context.userId)) {
+    return Answer::refusal("请关闭已有工单后，再发起新的工单！");
+  }
+  auto checked = readMessage(context);
+  if (checked.refusal) return *checked.refusal;
+  if (!state.workOrders.create(*context.userId, title, type, *checked.message)) {
+    if (checked.message->attachment) state.uploads.remove(*checked.message->attachment);
+    return Answer::refusal("请关闭已有工单后，再发起新的工单！");
+  }
+  return Answer::success("工单已提交，客服会尽快回复");
+}
+
+Answer postReplyGongDan(ActionContext& context) {
+  auto& state = context.state;
+  const auto id = orderId(context.request.field("gid"));
+  if (!id) return Answer::refusal(kNoSuchOrder);
+  auto checked = readMessage(context);
+  if (checked.refusal) return *checked.refusal;
+  if (!state.workOrders.addUserReply(*context.userId, *id, *checked.message)) {
+    if (checked.message->attachment) state.uploads.remove(*checked.message->attachment);
+    return Answer::refusal(kNoSuchOrder);
+  }
+  return Answer::success("反馈已提交");
+}
+
+Answer closeGongDan(ActionContext& context) {
+  auto& state = context.state;
+  const auto id = orderId(context.request.field("gid"));
+  if (!id || !state.workOrders.close(*context.userId, *id, state.now())) {
+    return Answer::refusal(kNoSuchOrder);
+  }
+  return Answer::success("工单已关闭", {{"gd_types", typeList(state)}});
+}
+
+}  // namespace
+
+void addWorkOrderActions(ActionTable& table) {
+  table.emplace("getGongDanData", ActionEntry{Access::user, getGongDanData});
+  table.emplace("postNewGongDan", ActionEntry{Access::user, postNewGongDan});
+  table.emplace("postReplyGongDan", ActionEntry{Access::user, postReplyGongDan});
+  table.emplace("closeGongDan", ActionEntry{Access::user, closeGongDan});
+}
+
+}  // namespace hydrova::service

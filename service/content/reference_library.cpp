@@ -1,0 +1,91 @@
+#include "service/content/reference_library.h"
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "service/content/percent_encode.h"
+
+namespace hydrova::service {
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool isParamText(std::string_view param) {
+  if (param.empty() || param.size() > 64) return false;
+  for (const char c : param) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Splits "type_param.ext" into its key when the type is one that is served.
+std::optional<std::string> itemKey(const std::string& fileName, std::string_view extension) {
+  if (fileName.size() <= extension.size() ||
+      fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0) {
+    return std::nullopt;
+  }
+  const std::string key = fileName.substr(0, fileName.size() - extension.size());
+  const auto separator = key.find('_');
+  if (separator == std::string::npos) return std::nullopt;
+  if (!isReferenceItemName(std::string_view(key).substr(0, separator),
+                           std::string_view(key).substr(separator + 1))) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+}  // namespace
+
+bool isReferenceItemName(std::string_view type, std::string_view param) {
+  return (type == "datebase" || type == "rain" || type == "calcbook") && isParamText(param);
+}
+
+ReferenceLibrary ReferenceLibrary::load(const std::filesystem::path& contentDir) {
+  ReferenceLibrary library;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(contentDir, error)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const bool isTemplate = name.rfind("calcbook_", 0) == 0;
+    const auto key = itemKey(name, isTemplate ? ".txt" : ".json");
+    if (!key || (isTemplate != (key->rfind("calcbook_", 0) == 0))) continue;
+    const auto content = readFile(entry.path());
+    if (!content) {
+      std::cerr << "hydrova-service: cannot read " << name << "\n";
+      continue;
+    }
+    if (isTemplate) {
+      if (!isValidUtf8(*content)) {
+        std::cerr << "hydrova-service: " << name << " is not UTF-8, not served\n";
+        continue;
+      }
+      library.items_[*key] = nlohmann::json(percentEncode(*content)).dump();
+    } else {
+      const auto parsed = nlohmann::json::parse(*content, nullptr, false);
+      if (parsed.is_discarded()) {
+        std::cerr << "hydrova-service: " << name << " is not valid JSON, not served\n";
+        continue;
+      }
+      library.items_[*key] = parsed.dump();
+    }
+  }
+  if (error) std::cerr << "hydrova-service: cannot list " << contentDir << "\n";
+  return library;
+}
+
+const std::string* ReferenceLibrary::find(std::string_view key) const {
+  const auto found = items_.find(key);
+  return found == items_.end() ? nullptr : &found->second;
+}
+
+}  // namespace hydrova::service

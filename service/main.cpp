@@ -1,0 +1,107 @@
+// hydrova-service: runs the service until SIGINT or SIGTERM, or runs an
+// operator command ("hydrova-service admin ...").
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "service/admin/admin_cli.h"
+#include "service/service.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hydrova-service --data DIR [--listen HOST:PORT] [--content DIR]\n"
+    "                       [--tls-cert FILE --tls-key FILE] [--public-url URL]\n"
+    "                       [--threads N] [--test-mode]\n"
+    "       hydrova-service admin --data DIR COMMAND ...   (admin --help for commands)\n";
+
+bool parseListen(const std::string& text, hydrova::service::ServiceOptions& options) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string host = text.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  }
+  try {
+    const int port = std::stoi(text.substr(colon + 1));
+    if (host.empty() || port < 0 || port > 65535) return false;
+    options.host = host;
+    options.port = port;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "admin") {
+    return hydrova::service::runAdmin({args.begin() + 1, args.end()}, std::cin, std::cout,
+                                      std::cerr);
+  }
+  hydrova::service::ServiceOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--test-mode") {
+      options.testMode = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    const std::string& value = args[++i];
+    if (name == "--data") {
+      options.stateDir = value;
+    } else if (name == "--content") {
+      options.contentDir = value;
+    } else if (name == "--listen") {
+      if (!parseListen(value, options)) {
+        std::cerr << "hydrova-service: --listen wants HOST:PORT\n";
+        return 2;
+      }
+    } else if (name == "--tls-cert") {
+      options.tlsCert = value;
+    } else if (name == "--tls-key") {
+      options.tlsKey = value;
+    } else if (name == "--public-url") {
+      options.publicUrl = value;
+    } else if (name == "--threads") {
+      options.threads = std::atoi(value.c_str());
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (options.stateDir.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  // Signals are taken by sigwait below, never by a handler in a worker.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  hydrova::service::Service service(options);
+  try {
+    service.start();
+  } catch (const std::exception& error) {
+    std::cerr << "hydrova-service: " << error.what() << "\n";
+    return 1;
+  }
+  std::cerr << "hydrova-service: serving " << service.baseUrl() << " (state in "
+            << options.stateDir.string() << ")" << (options.testMode ? " in TEST MODE" : "")
+            << "\n";
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  std::cerr << "hydrova-service: stopping\n";
+  service.stop();
+  return 0;
+}

@@ -1,0 +1,129 @@
+#include "service/releases/release_catalog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace hydrova::service {
+namespace {
+
+std::optional<std::vector<long>> versionParts(const std::string& version) {
+  static const std::regex pattern(R"(^\d{1,6}(\.\d{1,6}){0,3}$)");
+  if (!std::regex_match(version, pattern)) return std::nullopt;
+  std::vector<long> parts;
+  std::istringstream in(version);
+  for (std::string part; std::getline(in, part, '.');) parts.push_back(std::stol(part));
+  return parts;
+}
+
+bool isSafeFileName(const std::string& name) {
+  static const std::regex pattern(R"(^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$)");
+  return std::regex_match(name, pattern) && name.find("..") == std::string::npos;
+}
+
+// Write-then-rename, so the running service never reads half a file.
+void writeDurably(const std::filesystem::path& file, const std::string& content) {
+  const auto temporary = file.string() + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot write " + temporary);
+  const bool ok = ::write(fd, content.data(), content.size()) ==
+                      static_cast<ssize_t>(content.size()) &&
+                  ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) throw std::runtime_error("cannot write " + temporary);
+  std::filesystem::rename(temporary, file);
+}
+
+}  // namespace
+
+std::optional<int> compareVersions(const std::string& a, const std::string& b) {
+  auto left = versionParts(a);
+  auto right = versionParts(b);
+  if (!left || !right) return std::nullopt;
+  const std::size_t length = std::max(left->size(), right->size());
+  left->resize(length, 0);
+  right->resize(length, 0);
+  if (*left < *right) return -1;
+  if (*left > *right) return 1;
+  return 0;
+}
+
+ReleaseCatalog::ReleaseCatalog(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::vector<Release> ReleaseCatalog::all() const {
+  std::ifstream in(folder_ / "releases.json");
+  if (!in) return {};
+  const auto parsed = nlohmann::json::parse(in, nullptr, false);
+  std::vector<Release> releases;
+  if (!parsed.is_object() || !parsed.contains("releases") || !parsed["releases"].is_array()) {
+    return releases;
+  }
+  for (const auto& item : parsed["releases"]) {
+    if (!item.is_object()) continue;
+    Release release{item.value("version", ""), item.value("notes", ""),
+                    item.value("pub_date", ""), item.value("installer", ""),
+                    item.value("signature", "")};
+    if (versionParts(release.version) && isSafeFileName(release.installer)) {
+      releases.push_back(std::move(release));
+    }
+  }
+  return releases;
+}
+
+std::optional<Release> ReleaseCatalog::newest() const {
+  std::optional<Release> best;
+  for (auto& release : all()) {
+    if (!best || compareVersions(release.version, best->version).value_or(0) > 0) best = release;
+  }
+  return best;
+}
+
+std::optional<Release> ReleaseCatalog::find(const std::string& version) const {
+  for (auto& release : all()) {
+    if (compareVersions(release.version, version) == 0) return release;
+  }
+  return std::nullopt;
+}
+
+void ReleaseCatalog::publish(Release release, const std::filesystem::path& installerFile) {
+  if (!versionParts(release.version)) throw std::invalid_argument("version must be like 1.4.5");
+  release.installer = installerFile.filename().string();
+  if (!isSafeFileName(release.installer)) {
+    throw std::invalid_argument("installer file name must be letters, digits, '.', '_' or '-'");
+  }
+  if (release.signature.empty()) throw std::invalid_argument("a release needs its signature");
+  std::filesystem::create_directories(installerFolder());
+  std::filesystem::copy_file(installerFile, installerFolder() / release.installer,
+                             std::filesystem::copy_options::overwrite_existing);
+
+  auto releases = all();
+  std::erase_if(releases, [&](const Release& r) {
+    return compareVersions(r.version, release.version) == 0;
+  });
+  releases.push_back(release);
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& r : releases) {
+    list.push_back({{"version", r.version},
+                    {"notes", r.notes},
+                    {"pub_date", r.pubDate},
+                    {"installer", r.installer},
+                    {"signature", r.signature}});
+  }
+  writeDurably(folder_ / "releases.json", nlohmann::json{{"releases", list}}.dump(2));
+}
+
+nlohmann::json updaterManifest(const Release& release, const std::string& publicUrl) {
+  nlohmann::json manifest{{"version", release.version}, {"notes", release.notes}};
+  if (!release.pubDate.empty()) manifest["pub_date"] = release.pubDate;
+  manifest["platforms"] = {
+      {"windows-x86_64",
+       {{"url", publicUrl + "/apis/releases/" + release.installer},
+        {"signature", release.signature}}}};
+  return manifest;
+}
+
+}  // namespace hydrova::service

@@ -1,0 +1,76 @@
+#include "service/store/verification_store.h"
+
+#include "service/security/policy.h"
+#include "service/security/secret.h"
+
+namespace hydrova::service {
+
+void VerificationStore::ensureRow(const std::string& phone) {
+  db_.run("INSERT INTO phone_limits (phone) VALUES (?) ON CONFLICT(phone) DO NOTHING", {phone});
+}
+
+bool VerificationStore::takeSmsAllowance(const std::string& phone, std::int64_t now) {
+  ensureRow(phone);
+  const std::int64_t day = now / 86400;
+  const auto rows = db_.run(
+      "UPDATE phone_limits SET sms_last = ?2, "
+      "sms_day_count = CASE WHEN sms_day = ?3 THEN sms_day_count + 1 ELSE 1 END, sms_day = ?3 "
+      "WHERE phone = ?1 AND ?2 - sms_last >= ?4 "
+      "AND (sms_day <> ?3 OR sms_day_count < ?5) RETURNING 1",
+      {phone, now, day, policy::kSmsIntervalSeconds, policy::kSmsPerPhonePerDay});
+  return !rows.empty();
+}
+
+void VerificationStore::storeSmsCode(const std::string& phone, const std::string& code,
+                                     std::int64_t now) {
+  db_.run(
+      "INSERT INTO sms_codes (phone, code_hash, expires, attempts_left) VALUES (?1, ?2, ?3, ?4) "
+      "ON CONFLICT(phone) DO UPDATE SET code_hash = ?2, expires = ?3, attempts_left = ?4",
+      {phone, secretDigest(code), now + policy::kSmsLifetimeSeconds, policy::kSmsAttempts});
+}
+
+void VerificationStore::forgetSmsCode(const std::string& phone) {
+  db_.run("DELETE FROM sms_codes WHERE phone = ?", {phone});
+}
+
+CodeCheck VerificationStore::checkSmsCode(const std::string& phone, const std::string& code,
+                                          std::int64_t now) {
+  CodeCheck result = CodeCheck::missing;
+  db_.transaction([&] {
+    const auto rows = db_.run(
+        "UPDATE sms_codes SET attempts_left = attempts_left - 1 "
+        "WHERE phone = ? AND expires >= ? AND attempts_left > 0 RETURNING code_hash",
+        {phone, now});
+    if (rows.empty()) return;
+    if (!code.empty() && constantTimeEqual(asText(rows[0][0]), secretDigest(code))) {
+      db_.run("DELETE FROM sms_codes WHERE phone = ?", {phone});
+      result = CodeCheck::accepted;
+    } else {
+      result = CodeCheck::wrong;
+    }
+  });
+  return result;
+}
+
+std::int64_t VerificationStore::recentLoginFailures(const std::string& phone, std::int64_t now) {
+  const auto rows = db_.run(
+      "SELECT login_failures, failures_since FROM phone_limits WHERE phone = ?", {phone});
+  if (rows.empty() || now - asInt(rows[0][1]) > policy::kFailureWindowSeconds) return 0;
+  return asInt(rows[0][0]);
+}
+
+void VerificationStore::addLoginFailure(const std::string& phone, std::int64_t now) {
+  ensureRow(phone);
+  db_.run(
+      "UPDATE phone_limits SET "
+      "login_failures = CASE WHEN ?2 - failures_since > ?3 THEN 1 ELSE login_failures + 1 END, "
+      "failures_since = CASE WHEN ?2 - failures_since > ?3 THEN ?2 ELSE failures_since END "
+      "WHERE phone = ?1",
+      {phone, now, policy::kFailureWindowSeconds});
+}
+
+void VerificationStore::clearLoginFailures(const std::string& phone) {
+  db_.run("UPDATE phone_limits SET login_failures = 0 WHERE phone = ?", {phone});
+}
+
+}  // namespace hydrova::service
