@@ -268,9 +268,10 @@ def od_series(sizes, outside, walls):
     return outside, walls, [o - 2 * w for o, w in zip(outside, walls)]
 
 
-def steel(pid, name, system, sizes, outside, walls, **coefficients):
+def steel(pid, name, system, sizes, outside, walls, pipe_type="钢管",
+          **coefficients):
     o, w, inner = od_series(sizes, outside, walls)
-    return record(pid, name, system, "DN", sizes, o, w, inner, "钢管",
+    return record(pid, name, system, "DN", sizes, o, w, inner, pipe_type,
                   **coefficients)
 
 
@@ -332,7 +333,7 @@ SUPPLY_PLASTIC = dict(hw_supply=HW_SUPPLY["plastic"],
                       manning=MANNING["plastic"],
                       roughness=ROUGHNESS["plastic"])
 FIRE_PLASTIC = dict(SUPPLY_PLASTIC, hw_hydrant=HW_HYDRANT["plastic"])
-COATED = dict(hw_supply=HW_SUPPLY["lined_plastic"],
+COATED = dict(pipe_type="复合管", hw_supply=HW_SUPPLY["lined_plastic"],
               hw_sprinkler=HW_SPRINKLER["coated_steel"],
               hw_hydrant=HW_HYDRANT["coated_steel"],
               manning=MANNING["steel"], roughness=ROUGHNESS["plastic"])
@@ -340,7 +341,7 @@ GALVANISED = dict(hw_supply=HW_SUPPLY["steel"],
                   hw_sprinkler=HW_SPRINKLER["galvanised"],
                   hw_hydrant=HW_HYDRANT["galvanised"],
                   manning=MANNING["steel"], roughness=ROUGHNESS["galvanised"])
-STAINLESS = dict(hw_supply=HW_SUPPLY["stainless"],
+STAINLESS = dict(pipe_type="不锈钢管", hw_supply=HW_SUPPLY["stainless"],
                  hw_sprinkler=HW_SPRINKLER["stainless"],
                  hw_hydrant=HW_HYDRANT["stainless"],
                  manning=MANNING["steel"], roughness=ROUGHNESS["stainless"])
