@@ -100,14 +100,25 @@ def table():
             for celsius in range(0, 101)]
 
 
+def write_or_check(target, rows, what):
+    """Writes the table, or with --check fails when the file differs from it."""
+    content = "[\n" + ",\n".join(
+        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n"
+    if "--check" in sys.argv[1:]:
+        if target.read_text(encoding="utf-8") != content:
+            sys.exit(f"{target} is not what {pathlib.Path(__file__).name} "
+                     "makes: run it again and commit the result")
+        print(f"{target.name}: {len(rows)} {what}, as generated")
+        return
+    target.write_text(content, encoding="utf-8")
+    print(f"wrote {len(rows)} {what} to {target}")
+
+
 def main():
     verify()
-    target = pathlib.Path(__file__).resolve().parent.parent / "datebase_ITS_90.json"
     rows = table()
-    target.write_text("[\n" + ",\n".join(
-        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n",
-        encoding="utf-8")
-    print(f"wrote {len(rows)} rows to {target}")
+    target = pathlib.Path(__file__).resolve().parent.parent / "datebase_ITS_90.json"
+    write_or_check(target, rows, "rows")
 
 
 if __name__ == "__main__":

@@ -13,8 +13,8 @@ library is used.
 """
 
 import json
-import math
 import pathlib
+import sys
 from decimal import ROUND_CEILING, ROUND_HALF_UP, Decimal
 
 D = Decimal
@@ -574,13 +574,24 @@ def table():
     return rows
 
 
+def write_or_check(target, rows, what):
+    """Writes the table, or with --check fails when the file differs from it."""
+    content = "[\n" + ",\n".join(
+        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n"
+    if "--check" in sys.argv[1:]:
+        if target.read_text(encoding="utf-8") != content:
+            sys.exit(f"{target} is not what {pathlib.Path(__file__).name} "
+                     "makes: run it again and commit the result")
+        print(f"{target.name}: {len(rows)} {what}, as generated")
+        return
+    target.write_text(content, encoding="utf-8")
+    print(f"wrote {len(rows)} {what} to {target}")
+
+
 def main():
     rows = table()
     target = pathlib.Path(__file__).resolve().parent.parent / "datebase_pipe.json"
-    target.write_text("[\n" + ",\n".join(
-        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n",
-        encoding="utf-8")
-    print(f"wrote {len(rows)} pipe materials to {target}")
+    write_or_check(target, rows, "pipe materials")
 
 
 if __name__ == "__main__":
