@@ -1,0 +1,135 @@
+#include "app/platform/linux_platform.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace hydrova::app {
+namespace {
+
+std::string readFirstLine(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string operatingSystemText() {
+  std::ifstream release("/etc/os-release");
+  for (std::string line; std::getline(release, line);) {
+    if (line.starts_with("PRETTY_NAME=")) {
+      std::string name = line.substr(12);
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+      if (!name.empty()) return name;
+    }
+  }
+  utsname system{};
+  if (::uname(&system) == 0) return std::string(system.sysname) + " " + system.release;
+  return "Linux";
+}
+
+}  // namespace
+
+std::filesystem::path defaultProfileDir() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+    return std::filesystem::path(data) / "hydrova";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "hydrova";
+  }
+  return std::filesystem::current_path() / ".hydrova";
+}
+
+std::string networkTypeFrom(const std::filesystem::path& interfaces) {
+  std::error_code error;
+  std::string found = "none";
+  for (const auto& entry : std::filesystem::directory_iterator(interfaces, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "lo") continue;
+    const std::string state = readFirstLine(entry.path() / "operstate");
+    // Some drivers report "unknown" while carrying traffic; the carrier says.
+    const bool up = state == "up" || (state == "unknown" && readFirstLine(entry.path() / "carrier") == "1");
+    if (!up) continue;
+    if (std::filesystem::exists(entry.path() / "wireless", error)) return "wifi";
+    found = "ethernet";
+  }
+  return found;
+}
+
+LinuxPlatform::LinuxPlatform(std::optional<std::filesystem::path> profileDir)
+    : profileDir_(profileDir ? *profileDir : defaultProfileDir()) {}
+
+void LinuxPlatform::connectShell(DesktopShell* shell, int screenWidth, int screenHeight) {
+  shell_ = shell;
+  screenWidth_ = screenWidth;
+  screenHeight_ = screenHeight;
+}
+
+std::uint64_t LinuxPlatform::randomBelow(std::uint64_t bound) {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  return std::uniform_int_distribution<std::uint64_t>(0, bound - 1)(generator);
+}
+
+std::string LinuxPlatform::networkType() { return networkTypeFrom("/sys/class/net"); }
+
+DeviceInfo LinuxPlatform::deviceInfo() {
+  return DeviceInfo{"pc", screenWidth_, screenHeight_, operatingSystemText()};
+}
+
+void LinuxPlatform::writeClipboard(const std::string& text, std::function<void(bool ok)> done) {
+  if (shell_ == nullptr) {
+    done(false);
+    return;
+  }
+  shell_->writeClipboard(text, std::move(done));
+}
+
+void LinuxPlatform::pickPicture(std::function<void(std::optional<PickedPicture>)> done) {
+  if (shell_ == nullptr) {
+    done(std::nullopt);
+    return;
+  }
+  shell_->pickPicture(std::move(done));
+}
+
+WindowControl& LinuxPlatform::window() {
+  if (shell_ != nullptr) return *shell_;
+  return noWindow_;
+}
+
+void LinuxPlatform::openAddress(const std::string& address) {
+  // Addresses may come from service answers: only web pages are handed to
+  // the opener, never a local file, another scheme or something that looks
+  // like an option; and no shell ever sees the text.
+  const bool web = address.starts_with("https://") || address.starts_with("http://");
+  if (!web || address.find_first_of(" \t\r\n") != std::string::npos) {
+    log_.line("open address refused: not a web address");
+    return;
+  }
+  pid_t child = 0;
+  char program[] = "xdg-open";
+  std::string argument = address;
+  char* argv[] = {program, argument.data(), nullptr};
+  if (::posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) {
+    log_.line("open address: xdg-open could not be started");
+    return;
+  }
+  // Some browsers keep xdg-open waiting until they close: reap it aside so
+  // the loop never blocks and no zombie is left.
+  std::thread([child] {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }).detach();
+}
+
+void LinuxPlatform::StderrLog::line(std::string_view text) { std::cerr << text << '\n'; }
+
+}  // namespace hydrova::app
