@@ -192,7 +192,7 @@ CORRUGATED_OD = [110, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1200]
 CORRUGATED_ID = ["90", "105", "134", "167", "209", "263", "335", "418", "527",
                  "669", "837", "1005"]
 
-# GB/T 18997.1-2020 aluminium-plastic composite pipe: the size code is
+# GB/T 18997.1-2003 aluminium-plastic composite pipe: the size code is
 # inside / outside diameter (1620, 2025, ... 6075).
 ALUPLAST_OD = [20, 25, 32, 40, 50, 63, 75]
 ALUPLAST_ID = [16, 20, 25, 32, 40, 50, 60]
@@ -213,27 +213,28 @@ CONCRETE_WALL = ["30", "40", "50", "60", "70", "80", "90", "100", "110", "120",
 
 # --- Coefficients ------------------------------------------------------------
 
-# Hazen-Williams C for supply pipes, GB 50015-2019 3.7.14.
+# Hazen-Williams C for supply pipes, GB 50015-2019 (pipe head-loss clause).
 HW_SUPPLY = {"plastic": "140", "lined_plastic": "140", "copper": "130",
              "stainless": "130", "lined_iron": "130", "steel": "100",
              "iron": "100"}
-# Hazen-Williams C for sprinkler pipes, GB 50084-2017 Table 9.2.1; the
-# cement-lined ductile iron of buried supply mains is not in that table and
-# takes its fire-main value from GB 50974-2014 Table 10.1.2.
+# Hazen-Williams C for sprinkler pipes, GB 50084-2017; the cement-lined
+# ductile iron of buried supply mains is not in its table and takes its
+# fire-main value from GB 50974-2014.
 HW_SPRINKLER = {"galvanised": "120", "copper": "140", "stainless": "140",
                 "coated_steel": "130", "cpvc": "150", "lined_iron": "130"}
-# Hazen-Williams C for hydrant pipes, GB 50974-2014 Table 10.1.2; coated
-# steel and solid-wall plastics are not in that table and take the lower
-# bound of GB 50013-2018 Table 7.2.2 (140~150).
+# Hazen-Williams C for hydrant pipes, GB 50974-2014 (head-loss parameters of
+# pipe materials); coated steel and solid-wall plastics are not in that table
+# and take 140, the lower bound of GB 50013-2018's 140~150.
 HW_HYDRANT = {"galvanised": "120", "copper": "140", "stainless": "140",
               "lined_iron": "130", "coated_steel": "140", "plastic": "140"}
-# Manning n, GB 50015-2019 4.5.2 (building drainage) and GB 50014-2021
-# Table 5.2.3 (outdoor sewers); cement-mortar-lined mains GB 50013-2018
-# Table 7.2.2 (upper bound of 0.011~0.012).
+# Manning n: GB 50015-2019 (building drainage) and GB 50014-2021 (outdoor
+# sewers; 0.010 lies inside its 0.009~0.011 for PE/PVC-U); cement-mortar-
+# lined pressure mains 0.012, the upper bound of GB 50013-2018's 0.011~0.012;
+# concrete 0.014, the upper bound of 0.013~0.014, erring to the larger pipe.
 MANNING = {"plastic": "0.009", "structured_wall": "0.010", "iron": "0.013",
            "steel": "0.012", "concrete": "0.014", "cement_lined": "0.012"}
-# Equivalent roughness in m: GB 50974-2014 Table 10.1.2, and for plastics
-# and plastic-lined steel GB 50013-2018 Table 7.2.2 (0.010~0.030 mm).
+# Equivalent roughness in m: GB 50974-2014, and for plastics and plastic-
+# lined or coated steel GB 50013-2018 (0.010~0.030 mm).
 ROUGHNESS = {"galvanised": "0.00015", "copper": "0.00001",
              "stainless": "0.00001", "lined_iron": "0.0001",
              "old_steel": "(0.0005~0.001)", "plastic": "(0.00001~0.00003)"}
