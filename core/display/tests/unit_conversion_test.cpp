@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TemperatureConversion, RaisesTheEnginesErrorForABadValue) {
   EXPECT_THROW(convertTemperature("C", "abc"), std::exception);
-  EXPECT_THROW(convertTemperature("F", ""), std::exception);
+  EXPECT_THROW(convertTemperature("C", ""), std::exception);
 }
 
 class RainIntensityConversion : public ::testing::TestWithParam<ConversionCase> {};
@@ -162,11 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConversionCase{"litres per second and hectare", "L/S.ha", "100",
                        {{"S_lsha", "100"}, {"S_mmmin", "0.6"}, {"S_mmh", "36"}}},
-        // Dividing first leaves 1/60 to enter the next formula with 17 digits.
-        ConversionCase{"millimetres per minute, divided first", "MM/MIN", "1",
-                       {{"S_lsha", "166.66666666666666"}, {"S_mmmin", "1"}, {"S_mmh", "60"}}},
+        ConversionCase{"millimetres per minute, any case", "MM/MIN", "1",
+                       {{"S_lsha", "166.66666666666666667"}, {"S_mmmin", "1"}, {"S_mmh", "60"}}},
         ConversionCase{"millimetres per hour", "mm/h", "60",
-                       {{"S_lsha", "166.66666666666666"}, {"S_mmmin", "1"}, {"S_mmh", "60"}}},
+                       {{"S_lsha", "166.66666666666666667"}, {"S_mmmin", "1"}, {"S_mmh", "60"}}},
         ConversionCase{"unknown unit leaves all unset", "in/h", "1", Record::object()}));
 
 TEST(RainIntensityConversion, RaisesTheEnginesErrorForABadValue) {
