@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace hydrova {
 namespace {
@@ -23,6 +24,25 @@ bool isOddInteger(const Decimal& value) {
 
 std::int64_t leadingExponent(const Decimal& value) { return value.exponent() + digitCount(value.coefficient()) - 1; }
 
+// Whether |base|^exponent is certainly beyond the decimal range, from
+// magnitudes alone: |y·ln x| above 1e17 is far past the 2.07e16 at which
+// the range ends. Without this, a huge exponent (4**(1010**1e10)) asks for
+// as many guard bits as its integer part has, gigabytes of them.
+std::optional<Decimal> outOfRangePower(const Decimal& magnitude, const Decimal& exponent, bool negative) {
+  // A lower bound of log10|ln x|: |log10 x| >= 1 outside [0.1, 10), and
+  // inside it |ln x| >= |x - 1| / max(1, x) > |x - 1| / 10.
+  std::int64_t logMagnitude = 0;
+  const std::int64_t baseExponent = leadingExponent(magnitude);
+  if (baseExponent == 0 || baseExponent == -1) {
+    const Decimal distance = magnitude.minus(Decimal(1), DecimalContext{20, Rounding::Down});
+    if (distance.isZero()) return std::nullopt;
+    logMagnitude = leadingExponent(distance) - 1;
+  }
+  if (leadingExponent(exponent) + logMagnitude <= 17) return std::nullopt;
+  const bool huge = magnitude.gt(Decimal(1)) != exponent.isNegative();
+  return huge ? Decimal::infinity(negative) : Decimal::fromParts(negative, 0, 0);
+}
+
 // |base|^exponent for finite non-zero operands (base > 0 unless the exponent
 // is an integer), through MPFR. The relative error of x̃^ỹ computed from
 // approximations x̃ = x(1+α), ỹ = y(1+β) is bounded through
@@ -30,6 +50,7 @@ std::int64_t leadingExponent(const Decimal& value) { return value.exponent() + d
 // final rounding; that bound, widened, gives the enclosure.
 Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool negative, const DecimalContext& context) {
   const Decimal magnitude = base.abs();
+  if (auto beyond = outOfRangePower(magnitude, exponent, negative)) return *beyond;
   const Decimal exponentMagnitude = exponent.abs();
   // Guard bits for the error amplification by |y|·|ln x|.
   const double baseBits = std::fabs(static_cast<double>(leadingExponent(base) + 1)) * 3.33 + 1;
