@@ -53,6 +53,15 @@ INSTANTIATE_TEST_SUITE_P(CaseInsensitiveFunctions, EvaluatesTo, ::testing::Value
     FormulaCase{"Abs(-2)", "2"},
     FormulaCase{"sIn(0)", "0"}));
 
+// Exponent towers end in the decimal range's limits, quickly.
+INSTANTIATE_TEST_SUITE_P(HugeExponents, EvaluatesTo, ::testing::Values(
+    FormulaCase{"10**10**10", "1e+10000000000"},
+    FormulaCase{"9**9**9", "4.2812477317574704804e+369693099"},
+    FormulaCase{"4**(1010**1e10)", "Infinity"},
+    FormulaCase{"0.25**(1010**1e10)", "0"},
+    FormulaCase{"81**024**0244444044440", "Infinity"},
+    FormulaCase{"1.0000000001**-1e30", "0"}));
+
 // A written number is the nearest double: at most 17 significant digits.
 INSTANTIATE_TEST_SUITE_P(NumberLiterals, EvaluatesTo, ::testing::Values(
     FormulaCase{"0.123456789012345678901+0", "0.12345678901234568"},
