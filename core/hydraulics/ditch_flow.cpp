@@ -6,6 +6,7 @@
 #include "core/record/formula_value.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,20 +22,21 @@ struct WetSection {
 };
 
 WetSection trapezoid(const DitchSection& d, const Value& h) {
-  std::initializer_list<FormulaArg> args = {{"边坡1", d.sideSlope1}, {"边坡2", d.sideSlope2}, {"水深", h},
-                                            {"底宽", d.bottomWidth}};
+  std::initializer_list<FormulaArg> args = {
+      {"边坡1", d.sideSlope1}, {"边坡2", d.sideSlope2}, {"水深", h}, {"底宽", d.bottomWidth}};
+  const char* perimeter = d.closedTop ? "{底宽}+{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))"
+                                        "+({边坡1}*{水深}+{边坡2}*{水深}+{底宽})"
+                                      : "{底宽}+{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))";
   return {evalFormula("({边坡1}*{水深}+{边坡2}*{水深}+{底宽}+{底宽})*{水深}*0.5", args),
-          evalFormula(d.closedTop ? "{底宽}+{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))+({边坡1}*{水深}+{边坡2}*{水深}+{底宽})"
-                                  : "{底宽}+{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))",
-                      args)};
+          evalFormula(perimeter, args)};
 }
 
 WetSection triangle(const DitchSection& d, const Value& h) {
   std::initializer_list<FormulaArg> args = {{"边坡1", d.sideSlope1}, {"边坡2", d.sideSlope2}, {"水深", h}};
-  return {evalFormula("({边坡1}*{水深}+{边坡2}*{水深})*{水深}*0.5", args),
-          evalFormula(d.closedTop ? "{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))+({边坡1}*{水深}+{边坡2}*{水深})"
-                                  : "{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))",
-                      args)};
+  const char* perimeter = d.closedTop ? "{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))"
+                                        "+({边坡1}*{水深}+{边坡2}*{水深})"
+                                      : "{水深}*(Sqrt(1+sqr({边坡1}))+Sqrt(1+sqr({边坡2})))";
+  return {evalFormula("({边坡1}*{水深}+{边坡2}*{水深})*{水深}*0.5", args), evalFormula(perimeter, args)};
 }
 
 // The depth counter runs in millimetres; the search walks it in steps of

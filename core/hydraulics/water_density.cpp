@@ -4,6 +4,7 @@
 #include "core/display/record_decimal.h"
 #include "core/hydraulics/routine_failure.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
