@@ -58,6 +58,7 @@ Answer loginByPass(ActionContext& context) {
     return Answer::refusal("手机号或密码错误");
   }
   state.verification.clearLoginFailures(*phone);
+  state.sessions.clearLoginFailures(context.sessionKey);
   const auto user = state.users.byId(account->id);
   if (!user) return Answer::refusal("手机号或密码错误");
   const std::string token = state.users.issueToken(user->id, now);

@@ -6,6 +6,7 @@
 
 #include "service/actions/session_actions.h"
 #include "service/content/percent_encode.h"
+#include "service/http/form_body.h"
 #include "service/http/static_files.h"
 #include "service/security/policy.h"
 #include "service/service_state.h"
@@ -24,9 +25,39 @@ void refuse(httplib::Response& res, const std::string& message) {
   answerJson(res, serializeAnswer(Answer::refusal(message), std::nullopt));
 }
 
-// Collects the form fields (url-encoded or multipart) and the one picture;
-// refuses oversize, surplus and non-UTF-8 fields before any action runs.
-std::optional<GatewayRequest> toGatewayRequest(const httplib::Request& req, std::string& problem) {
+// The body as it arrived: url-encoded fields, or multipart parts.
+struct RawForm {
+  std::multimap<std::string, std::string> fields;
+  std::vector<httplib::MultipartFormData> parts;
+};
+
+RawForm readForm(const httplib::Request& req, const httplib::ContentReader& reader) {
+  RawForm form{{req.params.begin(), req.params.end()}, {}};  // the query ("r", "act")
+  if (req.is_multipart_form_data()) {
+    reader(
+        [&](const httplib::MultipartFormData& header) {
+          form.parts.push_back(header);
+          return true;
+        },
+        [&](const char* data, std::size_t length) {
+          form.parts.back().content.append(data, length);
+          return true;
+        });
+  } else {
+    std::string body;
+    reader([&](const char* data, std::size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    form.fields.merge(parseUrlEncoded(body));
+  }
+  return form;
+}
+
+// Collects the form fields and the one picture; refuses oversize, surplus
+// and non-UTF-8 fields before any action runs.
+std::optional<GatewayRequest> toGatewayRequest(const httplib::Request& req, const RawForm& form,
+                                               std::string& problem) {
   GatewayRequest request;
   request.sessionId = req.get_header_value("sessionid");
   auto addField = [&](const std::string& name, const std::string& value) {
@@ -45,17 +76,17 @@ std::optional<GatewayRequest> toGatewayRequest(const httplib::Request& req, std:
     request.fields.emplace(name, value);  // a repeated field keeps its first value
     return true;
   };
-  for (const auto& [name, value] : req.params) {
+  for (const auto& [name, value] : form.fields) {
     if (!addField(name, value)) return std::nullopt;
   }
-  for (const auto& [name, part] : req.files) {
+  for (const auto& part : form.parts) {
     if (!part.filename.empty()) {
-      if (name != "file" || request.upload) {
+      if (part.name != "file" || request.upload) {
         problem = "只能上传一个附件";
         return std::nullopt;
       }
       request.upload = Upload{part.content};
-    } else if (!addField(name, part.content)) {
+    } else if (!addField(part.name, part.content)) {
       return std::nullopt;
     }
   }
@@ -83,9 +114,10 @@ void serveFile(httplib::Response& res, const std::filesystem::path& root,
 }
 
 void installGateway(httplib::Server& server, ServiceState& state, Gateway& gateway) {
-  server.Post("/api_gateway", [&gateway](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/api_gateway", [&gateway](const httplib::Request& req, httplib::Response& res,
+                                         const httplib::ContentReader& reader) {
     std::string problem;
-    const auto request = toGatewayRequest(req, problem);
+    const auto request = toGatewayRequest(req, readForm(req, reader), problem);
     if (!request) return refuse(res, problem);
     answerJson(res, gateway.handle(*request));
   });

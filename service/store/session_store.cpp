@@ -61,6 +61,10 @@ void SessionStore::addLoginFailure(const std::string& sessionKey, std::int64_t n
       {sessionKey, now, policy::kFailureWindowSeconds});
 }
 
+void SessionStore::clearLoginFailures(const std::string& sessionKey) {
+  db_.run("UPDATE sessions SET login_failures = 0 WHERE id_hash = ?", {sessionKey});
+}
+
 bool SessionStore::takeSmsAllowance(const std::string& sessionKey, std::int64_t now) {
   const std::int64_t day = now / 86400;
   const auto rows = db_.run(

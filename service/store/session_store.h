@@ -25,6 +25,7 @@ class SessionStore {
 
   std::int64_t recentLoginFailures(const std::string& sessionKey, std::int64_t now);
   void addLoginFailure(const std::string& sessionKey, std::int64_t now);
+  void clearLoginFailures(const std::string& sessionKey);
 
   // Counts an SMS request against the session; false when over its limits.
   bool takeSmsAllowance(const std::string& sessionKey, std::int64_t now);

@@ -1,0 +1,141 @@
+// The service killed with SIGKILL in the middle of a burst of registrations
+// and work-order posts: after a restart the database is intact and holds
+// everything that was answered with code 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "service/store/database.h"
+#include "service/tests/service_harness.h"
+
+namespace hydrova::service::testing {
+namespace {
+
+ServiceOptions faultOptions(const std::filesystem::path& stateDir) {
+  ServiceOptions options;
+  options.stateDir = stateDir;
+  options.contentDir = fixtureContent();
+  options.testMode = true;
+  options.threads = 16;
+  // The parent cannot see the child's memory: every code is 7s.
+  options.digits = [](std::size_t count) { return std::string(count, '7'); };
+  return options;
+}
+
+// Runs the service in a child process and returns its pid; the port comes
+// back through a pipe.
+pid_t startChild(const std::filesystem::path& stateDir, int& port) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    Service service(faultOptions(stateDir));
+    service.start();
+    const int chosen = service.port();
+    if (write(fds[1], &chosen, sizeof chosen) != sizeof chosen) _exit(1);
+    for (;;) pause();
+  }
+  close(fds[1]);
+  if (read(fds[0], &port, sizeof port) != sizeof port) port = 0;
+  close(fds[0]);
+  return pid;
+}
+
+struct Acknowledged {
+  std::mutex mutex;
+  std::vector<std::string> phones;
+  std::vector<std::string> titles;
+};
+
+void burst(int port, int worker, std::atomic<bool>& stop, Acknowledged& acked) {
+  for (int i = 0; !stop; ++i) {
+    const std::string phone = "15" + std::to_string(100000000 + worker * 1000000 + i);
+    GatewayClient c(std::make_unique<httplib::Client>("127.0.0.1", port));
+    c.http().set_connection_timeout(1, 0);
+    const auto session = c.call("getSessionID");
+    if (!session.contains("data")) return;  // the server is gone
+    c.session = session["data"]["session_id"];
+    if (!c.captcha()) return;
+    if (c.call("sendPhoneCode", {{"phone", phone}, {"codeCaptcha", "7777"}}).value("code", -1) != 0) {
+      continue;
+    }
+    const auto reg = c.call("regNewUser", {{"username", phone},
+                                           {"password", "Secret-123"},
+                                           {"codePhone", "777777"}});
+    if (reg.value("code", -1) != 0) continue;
+    {
+      std::lock_guard lock(acked.mutex);
+      acked.phones.push_back(phone);
+    }
+    const auto login =
+        c.call("loginByPass", {{"username", phone}, {"password", md5Of("Secret-123")}});
+    if (login.value("code", -1) != 0) continue;
+    c.token = login["data"]["token"];
+    const std::string title = "order of " + phone;
+    if (c.call("postNewGongDan", {{"Titel", title}, {"center", "burst"}, {"type", "问题反馈"}})
+            .value("code", -1) == 0) {
+      std::lock_guard lock(acked.mutex);
+      acked.titles.push_back(title);
+    }
+  }
+}
+
+TEST(FaultTest, SigkillDuringBurstLosesNothingAnswered) {
+  const auto stateDir = freshDirectory("fault");
+  int port = 0;
+  const pid_t child = startChild(stateDir, port);
+  ASSERT_GT(child, 0);
+  ASSERT_GT(port, 0);
+
+  Acknowledged acked;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 6; ++worker) {
+    workers.emplace_back([&, worker] { burst(port, worker, stop, acked); });
+  }
+  // Kill once real work has been answered, while requests are in flight.
+  for (int waited = 0; waited < 300; ++waited) {
+    {
+      std::lock_guard lock(acked.mutex);
+      if (acked.titles.size() >= 15) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  stop = true;
+  for (auto& worker : workers) worker.join();
+  EXPECT_TRUE(WIFSIGNALED(status));
+  ASSERT_FALSE(acked.titles.empty());
+
+  {
+    Database db(stateDir / "hydrova-service.sqlite3");
+    EXPECT_EQ(db.integrityCheck(), "ok");
+    for (const auto& phone : acked.phones) {
+      EXPECT_FALSE(db.run("SELECT 1 FROM users WHERE phone = ?", {phone}).empty()) << phone;
+    }
+    for (const auto& title : acked.titles) {
+      EXPECT_FALSE(db.run("SELECT 1 FROM workorders WHERE title = ?", {title}).empty()) << title;
+    }
+  }
+
+  Service restarted(faultOptions(stateDir));
+  restarted.start();
+  GatewayClient c(std::make_unique<httplib::Client>("127.0.0.1", restarted.port()));
+  c.openSession();
+  const auto login =
+      c.call("loginByPass", {{"username", acked.phones.front()}, {"password", md5Of("Secret-123")}});
+  EXPECT_EQ(login["code"], 0);
+  restarted.stop();
+}
+
+}  // namespace
+}  // namespace hydrova::service::testing

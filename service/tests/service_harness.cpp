@@ -1,0 +1,177 @@
+#include "service/tests/service_harness.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "service/security/secret.h"
+
+namespace hydrova::service::testing {
+
+std::filesystem::path fixtureContent() {
+  return std::filesystem::path(HYDROVA_SERVICE_FIXTURES) / "content";
+}
+
+std::filesystem::path freshDirectory(const std::string& name) {
+  // ctest runs tests side by side: the pid keeps their folders apart.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("hydrova-service-test-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+DigitSource RecordingDigits::source() {
+  auto real = randomDigits();
+  return [this, real](std::size_t count) {
+    std::lock_guard lock(mutex_);
+    last_ = real(count);
+    return last_;
+  };
+}
+
+std::string RecordingDigits::last() const {
+  std::lock_guard lock(mutex_);
+  return last_;
+}
+
+Fields GatewayClient::withCommonFields(const std::string& act, Fields fields) const {
+  fields["act"] = act;
+  fields.emplace("token", token);
+  fields.emplace("ver", "22");
+  fields.emplace("dev", "test-device||--PC(1920*1080):Linux");
+  return fields;
+}
+
+nlohmann::json GatewayClient::call(const std::string& act, Fields fields) {
+  httplib::Params params;
+  for (const auto& [name, value] : withCommonFields(act, std::move(fields))) {
+    params.emplace(name, value);
+  }
+  httplib::Headers headers{{"X-Requested-With", "XMLHttpRequest"}, {"Accept", "application/json"}};
+  if (act != "getSessionID") headers.emplace("sessionid", session);
+  const auto result = http_->Post("/api_gateway?r=1", headers, params);
+  if (!result) return {{"transport", httplib::to_string(result.error())}};
+  if (result->status != 200) return {{"status", result->status}};
+  return nlohmann::json::parse(result->body);
+}
+
+nlohmann::json GatewayClient::upload(const std::string& act, Fields fields,
+                                     const Picture& picture) {
+  httplib::MultipartFormDataItems items;
+  for (const auto& [name, value] : withCommonFields(act, std::move(fields))) {
+    items.push_back({name, value, "", ""});
+  }
+  items.push_back({"file", picture.bytes, picture.fileName, picture.contentType});
+  const httplib::Headers headers{{"sessionid", session}, {"Authorization", "bearer "}};
+  const auto result = http_->Post("/api_gateway?r=1", headers, items);
+  if (!result) return {{"transport", httplib::to_string(result.error())}};
+  if (result->status != 200) return {{"status", result->status}};
+  return nlohmann::json::parse(result->body);
+}
+
+void GatewayClient::openSession() {
+  session = call("getSessionID").at("data").at("session_id").get<std::string>();
+}
+
+httplib::Result GatewayClient::captcha() {
+  return http_->Get("/api_gateway?r=0.5&act=getCaptcha", {{"sessionid", session}});
+}
+
+ServiceHarness::ServiceHarness(const std::string& name, bool testMode)
+    : stateDir(freshDirectory(name)), clock(std::make_shared<ManualClock>(1'700'000'000)) {
+  ServiceOptions options;
+  options.stateDir = stateDir;
+  options.contentDir = fixtureContent();
+  options.testMode = testMode;
+  options.threads = 8;
+  options.clock = clock;
+  options.digits = digits.source();
+  service = std::make_unique<Service>(options);
+  service->start();
+}
+
+ServiceHarness::~ServiceHarness() { service->stop(); }
+
+GatewayClient ServiceHarness::client() {
+  auto http = std::make_unique<httplib::Client>("127.0.0.1", service->port());
+  http->set_read_timeout(10, 0);
+  return GatewayClient(std::move(http));
+}
+
+std::string ServiceHarness::fetchCaptcha(GatewayClient& client) {
+  if (client.session.empty()) client.openSession();
+  const auto result = client.captcha();
+  if (!result || result->status != 200) return {};
+  return digits.last();
+}
+
+std::string ServiceHarness::lastSmsCode(const std::string& phone) const {
+  std::ifstream in(stateDir / "sms_outbox.txt");
+  std::string code;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string time, to, text;
+    std::getline(fields, time, '\t');
+    std::getline(fields, to, '\t');
+    std::getline(fields, text);
+    if (to != phone) continue;
+    const auto start = text.find("验证码是");
+    if (start != std::string::npos) code = text.substr(start + std::string("验证码是").size(), 6);
+  }
+  return code;
+}
+
+nlohmann::json ServiceHarness::registerUser(const std::string& phone, const std::string& password) {
+  auto c = client();
+  const std::string captchaText = fetchCaptcha(c);
+  const auto sent = c.call("sendPhoneCode", {{"phone", phone}, {"codeCaptcha", captchaText}});
+  if (sent.value("code", -1) != 0) return sent;
+  return c.call("regNewUser", {{"username", phone},
+                               {"password", password},
+                               {"codeCaptcha", captchaText},
+                               {"codePhone", lastSmsCode(phone)}});
+}
+
+GatewayClient ServiceHarness::signedInClient(const std::string& phone, const std::string& password) {
+  registerUser(phone, password);
+  auto c = client();
+  c.openSession();
+  const auto answer =
+      c.call("loginByPass", {{"username", phone}, {"password", md5Of(password)}, {"codeCaptcha", ""}});
+  c.token = answer.at("data").at("token").get<std::string>();
+  return c;
+}
+
+std::string md5Of(const std::string& text) { return md5Hex(text); }
+
+std::string pngOfSize(std::size_t bytes) {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((data.size() >> shift) & 0xFF));
+    out += type + data;
+    const auto crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>((type + data).data()),
+                           static_cast<uInt>(type.size() + data.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((crc >> shift) & 0xFF));
+    return out;
+  };
+  const std::string header("\x89PNG\r\n\x1a\n", 8);
+  const std::string ihdr = chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 13));
+  const std::string pixel = "\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00";
+  const std::string idat = chunk("IDAT", pixel);
+  const std::string end = chunk("IEND", "");
+  const std::size_t fixed = header.size() + ihdr.size() + idat.size() + end.size() + 12;
+  const std::string padding = chunk("tEXt", std::string(bytes > fixed ? bytes - fixed : 0, 'x'));
+  return header + ihdr + padding + idat + end;
+}
+
+std::string smallJpeg() {
+  // Start of image, an APP0 marker with its length, and end of image.
+  static constexpr char kBytes[] =
+      "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9";
+  return std::string(kBytes, sizeof kBytes - 1);
+}
+
+}  // namespace hydrova::service::testing
