@@ -28,6 +28,8 @@ struct AppConfig {
 
 class App {
  public:
+  // The device string is fixed here for the whole run, so the platform
+  // should know the screen (host window connected) before this runs.
   App(Platform& platform, AppConfig config);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
