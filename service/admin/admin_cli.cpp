@@ -84,11 +84,19 @@ std::string messageText(const std::string& text) {
   return encoded;
 }
 
+// Same rule as the service: the state folder is its owner's only.
+const std::filesystem::path& prepareFolder(const std::filesystem::path& stateDir) {
+  std::filesystem::create_directories(stateDir);
+  std::filesystem::permissions(stateDir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  return stateDir;
+}
+
 class AdminCommands {
  public:
   AdminCommands(const std::filesystem::path& stateDir, std::istream& in, std::ostream& out,
                 std::ostream& err)
-      : stateDir_(stateDir), db_(databaseFile(stateDir)), in_(in), out_(out), err_(err) {
+      : stateDir_(prepareFolder(stateDir)), db_(databaseFile(stateDir)), in_(in), out_(out), err_(err) {
     ensureSchema(db_);
   }
 
