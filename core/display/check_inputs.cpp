@@ -27,7 +27,7 @@ std::optional<std::string> problemWith(const InputField& field, bool strictlyPos
 
 }  // namespace
 
-bool checkInputs(const Toast& toast, const std::vector<InputField>& fields, bool strictlyPositive) {
+bool checkInputs(const ShowToast& toast, const std::vector<InputField>& fields, bool strictlyPositive) {
   for (const InputField& field : fields) {
     if (std::optional<std::string> message = problemWith(field, strictlyPositive)) {
       if (toast) toast(*message);

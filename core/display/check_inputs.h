@@ -11,11 +11,11 @@
 
 namespace hydrova {
 
-using Toast = std::function<void(const std::string& message)>;
+using ShowToast = std::function<void(const std::string& message)>;
 using InputField = std::pair<std::string, Value>;  // label shown to the user, value
 
 // Toasts the message for the first failing field and answers false.
-bool checkInputs(const Toast& toast, const std::vector<InputField>& fields,
+bool checkInputs(const ShowToast& toast, const std::vector<InputField>& fields,
                  bool strictlyPositive = true);
 
 }  // namespace hydrova

@@ -35,12 +35,17 @@ Decimal finiteOf(const Value& value) {
 }
 
 void sortByX(std::vector<Point>& points) {
-  std::vector<std::pair<Decimal, Point>> keyed;
+  // Every x is read before anything moves, so a bad point leaves the
+  // caller's list as it was.
+  std::vector<std::pair<Decimal, std::size_t>> keyed;
   keyed.reserve(points.size());
-  for (Point& point : points) keyed.emplace_back(finiteOf(point.first), std::move(point));
+  for (std::size_t i = 0; i < points.size(); ++i) keyed.emplace_back(finiteOf(points[i].first), i);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first.lt(b.first); });
-  for (std::size_t i = 0; i < points.size(); ++i) points[i] = std::move(keyed[i].second);
+  std::vector<Point> sorted;
+  sorted.reserve(points.size());
+  for (const auto& entry : keyed) sorted.push_back(std::move(points[entry.second]));
+  points = std::move(sorted);
 }
 
 std::string interpolate(std::vector<Point>& points, const Value& xValue) {

@@ -59,5 +59,12 @@ TEST(InterpolateLinear, SortsTheCallersListByX) {
   EXPECT_EQ(points, sorted);
 }
 
+TEST(InterpolateLinear, LeavesTheListAsItWasWhenAPointIsBad) {
+  std::vector<Point> points = {{30, 5}, {"abc", 1}, {10, 3}};
+  const std::vector<Point> before = points;
+  EXPECT_EQ(interpolateLinear(points, 15).error, "[DecimalError] Invalid argument: abc");
+  EXPECT_EQ(points, before);
+}
+
 }  // namespace
 }  // namespace hydrova
