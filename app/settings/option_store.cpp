@@ -2,6 +2,7 @@
 
 #include "app/settings/custom_formula_shape.h"
 #include "core/calc_settings.h"
+#include "core/report/report_settings.h"
 
 #include <exception>
 
@@ -43,6 +44,7 @@ void OptionStore::pushIntoCore() const {
   settings.mpa2PSI = options_.mpa2PSI;
   settings.pressureMainUnit = options_.pressureMainUnit;
   setCalcSettings(settings);
+  setReportSettings(ReportSettings{.showAllVariant = options_.showAllVariant});
 }
 
 void OptionStore::commit(const Options& next) {
