@@ -1,0 +1,26 @@
+import { useTypedField } from '../hooks/useTypedField';
+import { Icon } from './icons';
+
+export function SearchBox({ id, value }: { id: string; value: string }) {
+  const field = useTypedField<HTMLInputElement>(id, value);
+  return (
+    <div class="search">
+      <Icon name="search" size={15} />
+      <input
+        ref={field.ref}
+        class="search-input"
+        type="text"
+        placeholder="搜索"
+        defaultValue={value}
+        onInput={field.onInput}
+        onBlur={field.onBlur}
+        data-id={id}
+      />
+      {value !== '' && (
+        <button class="search-clear" type="button" title="清除" onClick={field.clear}>
+          <Icon name="clear" size={15} />
+        </button>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,22 @@
+import { useOutbox } from '../context';
+import { Icon } from './icons';
+
+export function TitleBar({ title, showCopy }: { title: string; showCopy: boolean }) {
+  const { send } = useOutbox();
+  return (
+    <header class="title-bar">
+      <button class="title-button" type="button" title="返回" data-id="back" onClick={() => send({ type: 'click', id: 'back' })}>
+        <Icon name="back" />
+      </button>
+      <h1 class="title-text">{title}</h1>
+      {showCopy && (
+        <button class="title-button" type="button" title="复制" data-id="copy" onClick={() => send({ type: 'click', id: 'copy' })}>
+          <Icon name="copy" />
+        </button>
+      )}
+      <button class="title-button" type="button" title="刷新" data-id="refresh" onClick={() => send({ type: 'click', id: 'refresh' })}>
+        <Icon name="refresh" />
+      </button>
+    </header>
+  );
+}

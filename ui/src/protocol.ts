@@ -1,0 +1,129 @@
+// The messages and nodes of the view protocol (docs/view-protocol.md).
+// The renderer only reads these; every decision about them is the model's.
+
+export type OptionValue = number | string;
+
+export interface Option {
+  value: OptionValue;
+  text: string;
+}
+
+export interface LabelNode { kind: 'label'; text: string; column?: number }
+export interface RowNode { kind: 'row'; children: WidgetNode[] }
+export interface GroupNode { kind: 'group'; children: WidgetNode[]; direction?: 'row' | 'column' }
+export interface SectionNode { kind: 'section'; title: string; children: WidgetNode[] }
+export interface NumberNode {
+  kind: 'number'; id: string; value: string; placeholder?: string;
+  enabled?: boolean; error?: boolean; width?: number;
+}
+export interface TextNode {
+  kind: 'text'; id: string; value: string; placeholder?: string; enabled?: boolean;
+  multiline?: boolean; maxlength?: number; password?: boolean;
+}
+export interface SelectNode {
+  kind: 'select'; id: string; value: OptionValue | null; options: Option[];
+  enabled?: boolean; minWidth?: number;
+}
+export interface CheckboxNode { kind: 'checkbox'; id: string; checked: boolean; label?: string; enabled?: boolean }
+export interface RadioNode { kind: 'radio'; id: string; value: OptionValue | null; options: Option[]; enabled?: boolean }
+export interface ButtonNode {
+  kind: 'button'; id: string; text: string; style?: 'primary' | 'default' | 'link'; enabled?: boolean;
+}
+export interface ResultNode { kind: 'result'; label: string; value: string; unit?: string; error?: boolean; column?: number }
+export interface NoteNode { kind: 'note'; text: string; style?: 'plain' | 'hint' | 'error' }
+export interface PictureNode { kind: 'picture'; src: string; alt?: string; width?: number; height?: number; id?: string }
+export interface ChartNode {
+  kind: 'chart'; title?: string;
+  x: { label: string; values: number[] };
+  series: { label: string; values: number[] }[];
+}
+export interface TableNode { kind: 'table'; columns: string[]; rows: string[][] }
+export interface TabsNode { kind: 'tabs'; id: string; value: OptionValue; tabs: Option[]; children: WidgetNode[] }
+export type FormulaPart =
+  | { text: string }
+  | { sup: string }
+  | { sub: string }
+  | { frac: [FormulaPart[], FormulaPart[]] };
+export interface FormulaNode { kind: 'formula'; parts: FormulaPart[] }
+export interface SpacerNode { kind: 'spacer'; height?: 'half' | 'full' }
+
+export type WidgetNode =
+  | LabelNode | RowNode | GroupNode | SectionNode | NumberNode | TextNode | SelectNode
+  | CheckboxNode | RadioNode | ButtonNode | ResultNode | NoteNode | PictureNode
+  | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode;
+
+export interface ToolFrameNode {
+  kind: 'toolFrame';
+  toolId: number;
+  reportShown: boolean;
+  sections: SectionNode[];
+  report: { text: string } | null;
+  buttons: ButtonNode[];
+}
+export interface PageNode { kind: 'page'; title?: string; children: WidgetNode[] }
+export type PageLike = ToolFrameNode | PageNode;
+
+export interface Shortcut { id: string; toolId: number; hint: string; icon: string; dot?: boolean }
+export interface CatalogTool { id: string; toolId: number; title: string; hint?: string; current?: boolean }
+export interface Category { id: string; name: string; open: boolean; tools: CatalogTool[] }
+export interface Nav {
+  avatar: string;
+  shortcuts: Shortcut[];
+  search: { id: string; value: string };
+  categories: Category[];
+}
+
+export interface WorkEntry { toolId: number; title: string }
+export interface CurrentWork {
+  toolId: number; title: string; showCopy?: boolean;
+  animation?: 'slide-from-right' | 'slide-from-left' | '';
+  page: PageLike;
+}
+export interface Work {
+  entries: WorkEntry[];
+  current: CurrentWork | null;
+  leaving: { toolId: number; page: PageLike } | null;
+}
+
+export interface Toast {
+  title: string; icon?: 'none' | 'loading'; position?: 'offset' | 'center' | 'absolute';
+  offsetX?: number; offsetY?: number; mask?: boolean; scope?: 'work' | 'window';
+}
+export interface Dialog {
+  title?: string; content?: string; confirmText?: string; cancelText?: string;
+  showCancel?: boolean; showClose?: boolean; mode?: 'base' | 'input';
+  value?: string | null; placeholder?: string; maxlength?: number;
+}
+
+export interface WindowNode {
+  kind: 'window';
+  title: string;
+  layout: 'wide' | 'narrow';
+  pane: 0 | 1;
+  nav: Nav;
+  work: Work;
+  toast: Toast | null;
+  dialog: Dialog | null;
+  panel: PageLike | null;
+}
+
+export type ModelMessage =
+  | { type: 'view'; rev: number; root: WindowNode }
+  | { type: 'effect'; effect: 'clipboard'; request: number; text: string }
+  | { type: 'effect'; effect: 'open'; url: string }
+  | { type: 'effect'; effect: 'pickPicture'; request: number };
+
+export type Command =
+  | { type: 'input'; id: string; value: string; rev: number }
+  | { type: 'change'; id: string; value: string }
+  | { type: 'select'; id: string; value: OptionValue }
+  | { type: 'check'; id: string; value: boolean }
+  | { type: 'click'; id: string }
+  | { type: 'key'; key: string }
+  | { type: 'swipe'; direction: 'left' | 'right' }
+  | { type: 'dialog'; answer: 'confirm' | 'cancel' | 'close'; value?: string }
+  | { type: 'resize'; width: number; height: number; scale: number }
+  | { type: 'clipboardResult'; request: number; ok: boolean }
+  | { type: 'picture'; request: number; name: string; base64: string }
+  | { type: 'hidden' }
+  | { type: 'closed' };

@@ -1,0 +1,34 @@
+import type { Command, ModelMessage } from '../protocol';
+import type { Transport } from './transport';
+
+interface HostBridge {
+  postMessage(text: string): void;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: { hydrova?: HostBridge } };
+    hydrovaReceive?: (message: ModelMessage | string) => void;
+  }
+}
+
+// Inside the desktop window the host posts each model message by evaluating
+// window.hydrovaReceive(message) and receives commands through the web
+// view's "hydrova" script message handler.
+export function hostBridge(): HostBridge | undefined {
+  return window.webkit?.messageHandlers?.hydrova;
+}
+
+export class HostTransport implements Transport {
+  constructor(private readonly bridge: HostBridge) {}
+
+  start(receive: (message: ModelMessage) => void): void {
+    window.hydrovaReceive = (message) =>
+      receive(typeof message === 'string' ? (JSON.parse(message) as ModelMessage) : message);
+    this.bridge.postMessage(JSON.stringify({ type: 'ready' }));
+  }
+
+  send(command: Command): void {
+    this.bridge.postMessage(JSON.stringify(command));
+  }
+}

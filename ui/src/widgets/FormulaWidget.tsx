@@ -1,0 +1,27 @@
+import type { FormulaNode, FormulaPart } from '../protocol';
+
+function Parts({ parts }: { parts: FormulaPart[] }) {
+  return (
+    <>
+      {parts.map((part, index) => {
+        if ('text' in part) return <span key={index}>{part.text}</span>;
+        if ('sup' in part) return <sup key={index}>{part.sup}</sup>;
+        if ('sub' in part) return <sub key={index}>{part.sub}</sub>;
+        return (
+          <span key={index} class="frac">
+            <span class="frac-top"><Parts parts={part.frac[0]} /></span>
+            <span class="frac-bottom"><Parts parts={part.frac[1]} /></span>
+          </span>
+        );
+      })}
+    </>
+  );
+}
+
+export function FormulaWidget({ node }: { node: FormulaNode }) {
+  return (
+    <div class="formula">
+      <Parts parts={node.parts} />
+    </div>
+  );
+}

@@ -1,0 +1,23 @@
+import { useTypedField } from '../hooks/useTypedField';
+import type { NumberNode } from '../protocol';
+
+export function NumberWidget({ node }: { node: NumberNode }) {
+  const field = useTypedField<HTMLInputElement>(node.id, node.value);
+  return (
+    <input
+      ref={field.ref}
+      class={`field number${node.error ? ' error' : ''}`}
+      type="text"
+      inputMode="decimal"
+      autoComplete="off"
+      spellcheck={false}
+      data-id={node.id}
+      defaultValue={node.value}
+      placeholder={node.placeholder ?? ''}
+      disabled={node.enabled === false}
+      style={node.width ? { width: `${node.width}px` } : undefined}
+      onInput={field.onInput}
+      onBlur={field.onBlur}
+    />
+  );
+}
