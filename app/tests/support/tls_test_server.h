@@ -16,6 +16,9 @@ class TlsTestServer {
  public:
   explicit TlsTestServer(const hydrova::testing::TestCertificates& certificates)
       : server_(certificates.certFile.c_str(), certificates.keyFile.c_str()) {
+    // Set before binding, so accepted sockets inherit it: otherwise a small
+    // answer waits out the client's delayed acknowledgement (40 ms).
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
   }
   ~TlsTestServer() { stop(); }
