@@ -51,6 +51,7 @@ class LinuxPlatform final : public Platform {
     void center() override {}
     void show() override {}
     double scaleFactor() const override { return 1.0; }
+    WindowSize innerSize() const override { return {}; }
   };
 
   std::filesystem::path profileDir_;

@@ -26,6 +26,12 @@ struct PickedPicture {
   std::string bytes;
 };
 
+// Physical pixels; divide by the scale factor for logical ones.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 // Window operations only the desktop shell can carry out.
 class WindowControl {
  public:
@@ -34,6 +40,7 @@ class WindowControl {
   virtual void center() = 0;
   virtual void show() = 0;
   virtual double scaleFactor() const = 0;
+  virtual WindowSize innerSize() const = 0;
 };
 
 class Platform {

@@ -67,6 +67,7 @@ class NoWindow final : public WindowControl {
   void center() override {}
   void show() override {}
   double scaleFactor() const override { return 1.0; }
+  WindowSize innerSize() const override { return {}; }
 };
 
 class FakePlatform final : public Platform {
