@@ -1,0 +1,58 @@
+// The widgets a calculator's form is made of, as view-protocol nodes built
+// from the state. A calculator describes its rows once, as functions of the
+// state: a row that is hidden in a state is simply not there, and labels,
+// units and enabled or error conditions follow the state with no extra code.
+#pragma once
+
+#include "calculators/framework/calculator.h"
+#include "core/display/unit_lists.h"
+#include "core/pipes/option.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hydrova::calc::form {
+
+struct Field {
+  std::string placeholder;
+  bool enabled = true;
+  bool error = false;
+};
+
+struct Choice {
+  bool enabled = true;
+  int minWidth = 0;  // pixels; 0: as wide as its texts
+};
+
+Field placeholder(std::string text);
+Field enabledWhen(bool condition);
+Choice minWidth(int pixels);
+
+Value label(std::string text, int column = 0);
+Value number(const Calculator& calc, std::string_view key, Field field = {});
+// Options from the calculator's list for the key…
+Value select(const Calculator& calc, std::string_view key, Choice choice = {});
+// …or given (fixed lists such as the system types).
+Value select(const Calculator& calc, std::string_view key, const std::vector<Option>& options, Choice choice = {});
+Value select(const Calculator& calc, std::string_view key, const std::vector<OptionPair>& options, Choice choice = {});
+Value checkbox(const Calculator& calc, std::string_view key, std::string text, bool enabled = true);
+// A read-only result: the display record's text with its unit.
+Value result(const Calculator& calc, std::string text, std::string_view displayKey, std::string unit,
+             bool error = false);
+Value note(std::string text, std::string style = "plain");
+
+// One form line: a label in column 0 followed by its controls.
+Value row(std::string labelText, std::vector<Value> controls);
+Value row(std::vector<Value> children);
+// The node when the condition holds, else nothing (left out by rows()).
+Value shownWhen(bool condition, Value node);
+// The rows that are shown, in order.
+Value rows(std::vector<Value> candidates);
+
+// Options "1%" … "n%" with the values "1" … "n".
+std::vector<Option> percentOptions(int last);
+// The text of the option whose value equals the given one; "" when none.
+std::string optionText(const std::vector<Option>& options, const Value& value);
+
+}  // namespace hydrova::calc::form

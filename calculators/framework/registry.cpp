@@ -1,0 +1,19 @@
+#include "calculators/framework/registry.h"
+
+#include "calculators/tools.h"
+
+namespace hydrova::calc {
+
+const std::vector<const ToolDefinition*>& registeredTools() {
+  static const std::vector<const ToolDefinition*> kTools = {&tool01001()};
+  return kTools;
+}
+
+const ToolDefinition* findTool(int id) {
+  for (const auto* tool : registeredTools()) {
+    if (tool->id == id) return tool;
+  }
+  return nullptr;
+}
+
+}  // namespace hydrova::calc

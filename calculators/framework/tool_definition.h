@@ -1,0 +1,58 @@
+// What a calculator declares: who it is, what data it needs, its state
+// record, its form, its handlers, its calculation and what it saves. The
+// framework (Calculator) runs every calculator through the same lifecycle.
+#pragma once
+
+#include "app/reference/reference_item.h"
+#include "core/record/record.h"
+#include "core/report/calc_book.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hydrova::calc {
+
+class Calculator;
+
+using Handler = std::function<void(Calculator&)>;
+// Rows of the form, built afresh from the state at every view.
+using FormBuilder = std::function<Value(const Calculator&)>;
+
+struct ToolDefinition {
+  int id = 0;
+  int category = 0;
+  std::string title;
+  std::string hint;
+
+  // Tables only: the frame adds the report template ("calcbook", five-digit id).
+  app::ReferenceItems data;
+  Record initialState = Record::object();
+  Record initialDisplay = Record::object();
+  // The inputs kept for 30 days after each successful calculation, in the
+  // order they are restored (a handler of an earlier field may fill lists
+  // that a later one needs).
+  std::vector<std::string> savedFields;
+
+  // The tables have arrived: fill the lists. Missing tables are toasted here.
+  Handler onData;
+  Handler setDefaults;
+  // Run after the user changes the field (and, with restoring() set, after
+  // the field is restored).
+  std::map<std::string, Handler, std::less<>> onChange;
+  // The tool's own steps, after the frame's common start. False ends the
+  // calculation quietly (a check already said why); errors are thrown.
+  std::function<bool(Calculator&)> calculate;
+
+  FormBuilder inputs;
+  FormBuilder results;
+  std::function<CalcBookOptions(const Calculator&)> reportOptions;
+
+  // Five digits with leading zeros, as in component and template names.
+  std::string paddedId() const;
+  // Without leading zeros, as in the saved-input key.
+  std::string saveKey() const { return "save_" + std::to_string(id); }
+};
+
+}  // namespace hydrova::calc
