@@ -50,6 +50,8 @@ std::optional<Decimal> outOfRangePower(const Decimal& magnitude, const Decimal& 
 // final rounding; that bound, widened, gives the enclosure.
 Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool negative, const DecimalContext& context) {
   const Decimal magnitude = base.abs();
+  // |x| = 1: every power is ±1, however large the exponent.
+  if (magnitude.eq(Decimal(1))) return Decimal(negative ? -1 : 1);
   if (auto beyond = outOfRangePower(magnitude, exponent, negative)) return *beyond;
   const Decimal exponentMagnitude = exponent.abs();
   // Guard bits for the error amplification by |y|·|ln x|.
