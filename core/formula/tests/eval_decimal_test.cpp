@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(HugeExponents, EvaluatesTo, ::testing::Values(
     FormulaCase{"4**(1010**1e10)", "Infinity"},
     FormulaCase{"0.25**(1010**1e10)", "0"},
     FormulaCase{"81**024**0244444044440", "Infinity"},
-    FormulaCase{"1.0000000001**-1e30", "0"}));
+    FormulaCase{"1.0000000001**-1e30", "0"},
+    FormulaCase{"(-1)**(100**(500**4))", "1"},
+    FormulaCase{"(-1)**(1234567891*10000000000+1)", "-1"}));
 
 // A written number is the nearest double: at most 17 significant digits.
 INSTANTIATE_TEST_SUITE_P(NumberLiterals, EvaluatesTo, ::testing::Values(
