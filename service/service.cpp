@@ -29,7 +29,8 @@ void Service::start() {
   if (impl_->server) throw std::runtime_error("the service is already running");
   auto state = std::make_unique<ServiceState>(impl_->options);
   auto gateway = std::make_unique<Gateway>(*state);
-  auto server = makeServer(*state, *gateway);
+  auto listenSocket = std::make_shared<int>(-1);
+  auto server = makeServer(*state, *gateway, listenSocket);
   const auto& options = state->options;
   const int port = options.port == 0 ? server->bind_to_any_port(options.host)
                                      : (server->bind_to_port(options.host, options.port)
@@ -39,6 +40,7 @@ void Service::start() {
     throw std::runtime_error("cannot listen on " + options.host + ":" +
                              std::to_string(options.port));
   }
+  widenBacklog(*listenSocket);
   impl_->port = port;
   impl_->state = std::move(state);
   impl_->gateway = std::move(gateway);

@@ -1,5 +1,9 @@
 #include "service/http/front.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -168,7 +172,12 @@ void installSite(httplib::Server& server, ServiceState& state) {
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> makeServer(ServiceState& state, Gateway& gateway) {
+void widenBacklog(int listenSocket) {
+  if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+}
+
+std::unique_ptr<httplib::Server> makeServer(ServiceState& state, Gateway& gateway,
+                                            std::shared_ptr<int> listenSocket) {
   std::unique_ptr<httplib::Server> server;
   const auto& options = state.options;
   if (options.tlsCert || options.tlsKey) {
@@ -182,6 +191,14 @@ std::unique_ptr<httplib::Server> makeServer(ServiceState& state, Gateway& gatewa
   } else {
     server = std::make_unique<httplib::Server>();
   }
+  server->set_socket_options([listenSocket](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    // Inherited by accepted sockets: headers and body go out as separate
+    // writes, which Nagle's algorithm would hold back for a delayed ACK.
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    *listenSocket = sock;
+  });
   const auto threads = static_cast<std::size_t>(std::max(2, options.threads));
   server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_payload_max_length(policy::kMaxBodyBytes);
