@@ -1,0 +1,18 @@
+// The application session as one browser tab's screen.
+#pragma once
+
+#include "app/browser/renderer_session.h"
+
+namespace hydrova::app::browser {
+
+class AppScreen final : public RendererSession {
+ public:
+  explicit AppScreen(App& app) : session_(app, SessionOptions{.desktopHost = false, .startToolId = {}}) {}
+  void attach(ViewSink& sink) override { session_.attach(sink); }
+  void handleCommand(const nlohmann::json& command) override { session_.handleCommand(command); }
+
+ private:
+  AppSession session_;
+};
+
+}  // namespace hydrova::app::browser

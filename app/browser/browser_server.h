@@ -1,0 +1,56 @@
+// Browser mode: the page assets and the view protocol over HTTP on the
+// loopback interface. A tab asks POST /session for its id, reads the model's
+// messages from GET /events?session=ID (Server-Sent Events) and sends its
+// commands, as a JSON array, with POST /command?session=ID.
+#pragma once
+
+#include "app/browser/session_registry.h"
+#include "app/browser/static_assets.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace hydrova::app::browser {
+
+struct BrowserServerOptions {
+  std::filesystem::path assetDir;
+  int port = 0;  // 0: any free port
+  // An idle event stream gets a comment this often, so a tab that went away
+  // without a word is noticed and a proxy never times the stream out.
+  std::chrono::milliseconds keepAlive{15000};
+};
+
+class BrowserServer {
+ public:
+  BrowserServer(SessionRegistry& registry, BrowserServerOptions options);
+  ~BrowserServer();
+  BrowserServer(const BrowserServer&) = delete;
+  BrowserServer& operator=(const BrowserServer&) = delete;
+
+  // Binds 127.0.0.1 and serves on background threads; throws
+  // std::runtime_error when the port cannot be had.
+  void start();
+  void stop();
+
+  int port() const { return port_; }
+  std::string address() const;
+
+ private:
+  void route();
+  bool hostAllowed(const std::string& host) const;
+  bool originAllowed(const std::string& origin) const;
+
+  SessionRegistry& registry_;
+  BrowserServerOptions options_;
+  StaticAssets assets_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace hydrova::app::browser

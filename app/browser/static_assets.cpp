@@ -1,0 +1,63 @@
+#include "app/browser/static_assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace hydrova::app::browser {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "dist/" and "dist" name the same folder; the prefix test below compares
+// path elements, where a trailing separator would count as one more.
+fs::path folderPath(const fs::path& folder) {
+  fs::path canonical = fs::weakly_canonical(folder);
+  return canonical.has_filename() ? canonical : canonical.parent_path();
+}
+
+}  // namespace
+
+StaticAssets::StaticAssets(fs::path root) : root_(folderPath(root)) {}
+
+std::string contentTypeFor(const fs::path& file) {
+  static const std::map<std::string, std::string> kTypes{
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".png", "image/png"},
+      {".ttf", "font/ttf"},                  {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},              {".json", "application/json"},
+      {".jpg", "image/jpeg"},                {".woff2", "font/woff2"},
+  };
+  auto found = kTypes.find(file.extension().string());
+  return found == kTypes.end() ? "application/octet-stream" : found->second;
+}
+
+std::optional<Asset> StaticAssets::find(std::string_view requestPath) const {
+  if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
+  std::string relative(requestPath.substr(1));
+  if (relative.empty()) relative = "index.html";
+  if (fs::path(relative).has_root_path()) return std::nullopt;
+  // No ".." or hidden names at all: the check below would catch an escape,
+  // but there is no reason to resolve such a path in the first place.
+  for (const auto& part : fs::path(relative)) {
+    const std::string name = part.string();
+    if (name.empty() || name.front() == '.' || name.find('\0') != std::string::npos) return std::nullopt;
+  }
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(root_ / relative, error);
+  if (error) return std::nullopt;
+  // A symbolic link inside the folder must not lead out of it either.
+  const auto [rootEnd, fileIt] = std::mismatch(root_.begin(), root_.end(), file.begin(), file.end());
+  if (rootEnd != root_.end()) return std::nullopt;
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
+
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream body;
+  body << in.rdbuf();
+  return Asset{body.str(), contentTypeFor(file), relative.starts_with("assets/")};
+}
+
+}  // namespace hydrova::app::browser
