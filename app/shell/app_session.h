@@ -9,6 +9,8 @@
 #pragma once
 
 #include "app/app.h"
+#include "app/pages/settings_page.h"
+#include "app/window/start_hooks.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,10 @@ struct SessionOptions {
   bool desktopHost = false;
   // The page's `toolid` start parameter.
   std::optional<int> startToolId;
+  // Version, web-site and support texts; an empty siteUrl means the
+  // gateway's own address.
+  SiteSettings site;
+  StartHooks hooks;
 };
 
 class AppSession {

@@ -105,21 +105,14 @@ Record Calculator::savedInputs() const {
   return saved;
 }
 
-std::optional<std::string> Calculator::report() const {
-  if (!template_) {
-    toast("获取计算书失败，请刷新重试！");
-    return std::nullopt;
-  }
-  if (!calculated_) {
-    toast("请先完成计算！");
-    return std::string();
-  }
+Calculator::Report Calculator::report() const {
+  if (!template_) return {std::nullopt, "获取计算书失败，请刷新重试！"};
+  if (!calculated_) return {std::string(), "请先完成计算！"};
   try {
     const CalcBookOptions options = tool_.reportOptions ? tool_.reportOptions(*this) : CalcBookOptions{};
-    return renderCalcBook(*template_, state_, options);
+    return {renderCalcBook(*template_, state_, options), {}};
   } catch (const std::exception& error) {
-    toast(errorMessage(error.what()));
-    return std::nullopt;
+    return {std::nullopt, errorMessage(error.what())};
   }
 }
 

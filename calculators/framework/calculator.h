@@ -59,8 +59,13 @@ class Calculator {
   // The fields to save after a successful calculation.
   Record savedInputs() const;
 
-  // Lifecycle step 5: the report text, or nothing (a toast says why).
-  std::optional<std::string> report() const;
+  // Lifecycle step 5. The frame toasts the problem; the text is empty before
+  // a calculation and missing without a template or on an error.
+  struct Report {
+    std::optional<std::string> text;
+    std::string problem;
+  };
+  Report report() const;
 
   // A change by the user: sets the field and runs its handler. False for a
   // key the state record does not have.

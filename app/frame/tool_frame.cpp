@@ -1,0 +1,161 @@
+#include "app/frame/tool_frame.h"
+
+#include <algorithm>
+
+namespace hydrova::app {
+namespace {
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+Value section(std::string title, Value children) {
+  children.push_back(Value{{"kind", "spacer"}, {"height", "half"}});
+  return Value{{"kind", "section"}, {"title", std::move(title)}, {"children", std::move(children)}};
+}
+
+}  // namespace
+
+ToolFrame::ToolFrame(const calc::ToolDefinition& tool, FrameServices& services)
+    : tool_(tool),
+      services_(services),
+      calculator_(tool, [this](const std::string& message) { toast(message); }),
+      self_(std::make_shared<ToolFrame*>(this)) {}
+
+ToolFrame::~ToolFrame() {
+  for (const auto timer : timers_) services_.app.loop().cancel(timer);
+}
+
+void ToolFrame::toast(const std::string& title) const { services_.app.feedback().showToast(Toast{title}); }
+
+void ToolFrame::announce() {
+  if (services_.registered) services_.registered(toolId(), reportShown_);
+  if (services_.changed) services_.changed();
+}
+
+void ToolFrame::show() {
+  announce();
+  app::ReferenceItems items = tool_.data;
+  items.push_back({"calcbook", tool_.paddedId()});
+  std::weak_ptr<ToolFrame*> alive = self_;
+  fetchReferenceData(services_.reference, toolId(), items, [alive](Record data) {
+    if (const auto frame = alive.lock()) (*frame)->dataArrived(data);
+  });
+}
+
+void ToolFrame::dataArrived(const Record& data) {
+  calculator_.receiveData(data);
+  const auto saved = services_.app.cache().get(tool_.saveKey());
+  if (saved && saved->is_object()) {
+    calculator_.restore(*saved);
+  } else {
+    calculator_.setDefaults();
+  }
+  calculate();
+  if (services_.changed) services_.changed();
+}
+
+void ToolFrame::calculate() {
+  if (calculator_.calculate(services_.app.options().options().pressureMainUnit)) {
+    services_.app.cache().set(tool_.saveKey(), calculator_.savedInputs());
+  }
+}
+
+void ToolFrame::pressCalculate() {
+  calculate();
+  reportShown_ = false;
+  announce();
+}
+
+bool ToolFrame::produceReport(std::string& problem) {
+  const auto report = calculator_.report();
+  problem = report.problem;
+  reportText_ = report.text.value_or(std::string());
+  reportShown_ = true;
+  announce();
+  return report.problem.empty();
+}
+
+void ToolFrame::pressReport() {
+  if (reportShown_ && !refreshing_) {
+    reportShown_ = false;
+    announce();
+    return;
+  }
+  std::string problem;
+  if (!produceReport(problem)) toast(problem);
+}
+
+void ToolFrame::refreshReport() {
+  reportText_.clear();
+  if (services_.changed) services_.changed();
+  std::weak_ptr<ToolFrame*> alive = self_;
+  timers_.push_back(services_.app.loop().setTimeout(kReportRefreshDelayMs, [alive] {
+    const auto frame = alive.lock();
+    if (!frame) return;
+    ToolFrame& self = **frame;
+    self.refreshing_ = true;
+    std::string problem;
+    const bool ok = self.produceReport(problem);
+    self.refreshing_ = false;
+    if (!ok) self.services_.app.platform().log().line("刷新失败：" + problem);
+    // A refresh that produced no report must not be announced as a success.
+    const std::string outcome = ok ? std::string("刷新成功") : "刷新失败：" + problem;
+    self.timers_.push_back(self.services_.app.loop().setTimeout(kRefreshToastDelayMs, [alive, outcome] {
+      if (const auto later = alive.lock()) (*later)->toast(outcome);
+    }));
+  }));
+}
+
+void ToolFrame::copyReport() {
+  if (isBlank(reportText_)) {
+    toast("请先完成计算");
+    return;
+  }
+  std::weak_ptr<ToolFrame*> alive = self_;
+  services_.clipboard(reportText_, [alive](bool ok) {
+    if (const auto frame = alive.lock()) (*frame)->toast(ok ? "复制成功" : "复制失败");
+  });
+}
+
+void ToolFrame::settingsChanged() {
+  services_.app.platform().log().line("options已更新，" + tool_.paddedId() + "重新计算");
+  calculate();
+  if (services_.changed) services_.changed();
+}
+
+bool ToolFrame::handleCommand(const Value& command) {
+  const std::string type = command.value("type", "");
+  const std::string id = command.value("id", "");
+  if (type == "click") {
+    if (id == "calc") pressCalculate();
+    else if (id == "report") pressReport();
+    else return false;
+    return true;
+  }
+  if (type != "input" && type != "select" && type != "check") return false;
+  const auto value = command.find("value");
+  if (value == command.end()) return false;
+  if (type == "input" && !value->is_string()) return false;
+  if (type == "check" && !value->is_boolean()) return false;
+  if (!calculator_.change(id, *value)) return false;
+  if (services_.changed) services_.changed();
+  return true;
+}
+
+Value ToolFrame::page() const {
+  Value page{{"kind", "toolFrame"}, {"toolId", toolId()}, {"reportShown", reportShown_}};
+  if (reportShown_) {
+    page["sections"] = Value::array();
+    page["report"] = Value{{"title", "计算书"}, {"text", reportText_}};
+  } else {
+    page["sections"] = Value::array({section("计算参数", tool_.inputs ? tool_.inputs(calculator_) : Value::array()),
+                                     section("计算结果", tool_.results ? tool_.results(calculator_) : Value::array())});
+    page["report"] = nullptr;
+  }
+  page["buttons"] = Value::array({Value{{"kind", "button"}, {"id", "report"}, {"text", "计算书"}},
+                                  Value{{"kind", "button"}, {"id", "calc"}, {"text", "计 算"}, {"style", "primary"}}});
+  return page;
+}
+
+}  // namespace hydrova::app

@@ -1,0 +1,81 @@
+// The frame every calculator lives in: fetches its data, restores or sets
+// its inputs, calculates, saves, switches between the form and the report,
+// refreshes and copies the report, and describes itself as a view page.
+#pragma once
+
+#include "app/app.h"
+#include "app/reference/fetch_reference_data.h"
+#include "calculators/framework/calculator.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace hydrova::app {
+
+struct FrameServices {
+  App& app;
+  ReferenceServices& reference;
+  // Something on the page changed: draw again.
+  std::function<void()> changed;
+  // setToolItemVar: the frame's report view was shown or left.
+  std::function<void(int toolId, bool reportShown)> registered;
+  // Writes the clipboard and answers on the loop thread.
+  std::function<void(const std::string& text, std::function<void(bool ok)> done)> clipboard;
+};
+
+inline constexpr int kReportRefreshDelayMs = 200;
+inline constexpr int kRefreshToastDelayMs = 150;
+
+class ToolFrame {
+ public:
+  ToolFrame(const calc::ToolDefinition& tool, FrameServices& services);
+  ~ToolFrame();
+  ToolFrame(const ToolFrame&) = delete;
+  ToolFrame& operator=(const ToolFrame&) = delete;
+
+  // First show: register, then fetch the data (restore or defaults and one
+  // calculation follow when it arrives).
+  void show();
+
+  int toolId() const { return calculator_.tool().id; }
+  bool reportShown() const { return reportShown_; }
+  const std::string& reportText() const { return reportText_; }
+  calc::Calculator& calculator() { return calculator_; }
+  const calc::Calculator& calculator() const { return calculator_; }
+
+  void pressCalculate();
+  void pressReport();
+  // func_refresh: regenerate the shown report after 200 ms, then say so.
+  void refreshReport();
+  // func_copy.
+  void copyReport();
+  // Every settings change recalculates.
+  void settingsChanged();
+
+  // input, select, check and click commands aimed at this page; false when
+  // the command names nothing here.
+  bool handleCommand(const Value& command);
+
+  Value page() const;
+
+ private:
+  void dataArrived(const Record& data);
+  void calculate();
+  // The report button's second step; false (with the problem) when no text came.
+  bool produceReport(std::string& problem);
+  void toast(const std::string& title) const;
+  void announce();
+
+  const calc::ToolDefinition& tool_;
+  FrameServices& services_;
+  calc::Calculator calculator_;
+  bool reportShown_ = false;
+  bool refreshing_ = false;
+  std::string reportText_;
+  std::vector<EventLoop::TimerId> timers_;
+  // Answers that arrive after the frame closed find it gone.
+  std::shared_ptr<ToolFrame*> self_;
+};
+
+}  // namespace hydrova::app

@@ -1,0 +1,209 @@
+#include "app/shell/app_session.h"
+
+#include "app/window/main_window.h"
+
+#include <map>
+
+namespace hydrova::app {
+namespace {
+
+std::string siteOf(const GatewayClient& gateway) {
+  std::string address = gateway.gatewayAddress();
+  const std::string suffix = "/api_gateway";
+  if (address.size() >= suffix.size() && address.ends_with(suffix)) address.resize(address.size() - suffix.size());
+  return address;
+}
+
+WindowSettings windowSettings(App& app, SessionOptions options) {
+  WindowSettings settings;
+  settings.desktopHost = options.desktopHost;
+  settings.startToolId = options.startToolId;
+  settings.site = std::move(options.site);
+  if (settings.site.siteUrl.empty()) settings.site.siteUrl = siteOf(app.gateway());
+  settings.hooks = std::move(options.hooks);
+  return settings;
+}
+
+}  // namespace
+
+struct AppSession::Impl final : Feedback, Screen {
+  Impl(App& app, SessionOptions options)
+      : app(app), desktopHost(options.desktopHost), window(app, *this, windowSettings(app, std::move(options))) {}
+
+  ~Impl() override {
+    if (toastTimer != 0) app.loop().cancel(toastTimer);
+    app.feedback().connect(nullptr);
+  }
+
+  // Feedback: toasts over the work area and the message dialog.
+  void showToast(const Toast& shown) override {
+    if (toastTimer != 0) app.loop().cancel(toastTimer);
+    toastTimer = 0;
+    if (shown.title.empty()) {
+      toast = nullptr;
+    } else {
+      toast = Value{{"title", shown.title}, {"icon", shown.icon}, {"position", "offset"}, {"offsetX", 0},
+                    {"offsetY", -50}, {"mask", shown.mask}, {"scope", "work"}};
+      if (shown.durationMs > 0 && shown.icon != "loading") {
+        toastTimer = app.loop().setTimeout(shown.durationMs, [this] {
+          toastTimer = 0;
+          toast = nullptr;
+          changed();
+        });
+      }
+    }
+    changed();
+  }
+
+  void hideToast() override { showToast(Toast{""}); }
+
+  void showAlertDialog(AlertDialog alert) override {
+    DialogOptions options;
+    if (!alert.title.empty()) options.title = alert.title;
+    options.content = alert.text;
+    options.confirmText = alert.confirmText;
+    options.cancelText = alert.cancelText;
+    options.confirmFunc = [confirm = std::move(alert.onConfirm)](const std::string&) {
+      if (confirm) confirm();
+    };
+    options.closeFunc = std::move(alert.onClose);
+    showDialog(std::move(options));
+  }
+
+  // Screen.
+  void changed() override {
+    if (renderPending) return;
+    renderPending = true;
+    app.loop().post([alive = std::weak_ptr<Impl*>(self)] {
+      if (const auto impl = alive.lock()) (*impl)->flush();
+    });
+  }
+
+  void showDialog(DialogOptions options) override {
+    // A new dialog replaces one still open, which counts as closed.
+    if (dialog && dialog->closeFunc) dialog->closeFunc();
+    dialog = std::move(options);
+    changed();
+  }
+
+  void effect(Value message) override {
+    message["type"] = "effect";
+    if (sink != nullptr) sink->send(nlohmann::json(message));
+  }
+
+  void writeClipboard(const std::string& text, std::function<void(bool ok)> done) override {
+    if (desktopHost) {
+      app.platform().writeClipboard(text, std::move(done));
+      return;
+    }
+    if (sink == nullptr) {
+      app.loop().post([done = std::move(done)] { done(false); });
+      return;
+    }
+    const int request = nextRequest++;
+    clipboardWaiters[request] = std::move(done);
+    effect(Value{{"effect", "clipboard"}, {"request", request}, {"text", text}});
+  }
+
+  void answerDialog(const Value& command) {
+    if (!dialog) return;
+    const std::string answer = command.value("answer", "");
+    if (answer == "close" && !dialog->showClose) return;
+    if (answer != "confirm" && answer != "cancel" && answer != "close") return;
+    DialogOptions answered = std::move(*dialog);
+    dialog.reset();
+    if (answer == "confirm") {
+      const Value value = command.value("value", Value());
+      if (answered.confirmFunc) answered.confirmFunc(value.is_string() ? value.get<std::string>() : std::string());
+    } else if (answered.closeFunc) {
+      answered.closeFunc();
+    }
+    changed();
+  }
+
+  void clipboardAnswered(const Value& command) {
+    const Value request = command.value("request", Value());
+    if (!request.is_number_integer()) return;
+    const auto waiter = clipboardWaiters.find(request.get<int>());
+    if (waiter == clipboardWaiters.end()) return;
+    auto done = std::move(waiter->second);
+    clipboardWaiters.erase(waiter);
+    done(command.value("ok", false));
+  }
+
+  Value dialogView() const {
+    if (!dialog) return nullptr;
+    Value node{{"title", dialog->title},         {"content", dialog->content},       {"confirmText", dialog->confirmText},
+               {"cancelText", dialog->cancelText}, {"showCancel", dialog->showCancel}, {"showClose", dialog->showClose},
+               {"mode", dialog->mode},           {"maxlength", dialog->maxlength},   {"type", dialog->type},
+               {"isMaskClick", dialog->isMaskClick}};
+    if (dialog->mode == "input") {
+      node["value"] = dialog->value.is_string() ? dialog->value : Value("");
+      node["placeholder"] = dialog->placeholder;
+    }
+    return node;
+  }
+
+  void flush() {
+    renderPending = false;
+    Value root = window.view();
+    root["toast"] = toast;
+    root["dialog"] = dialogView();
+    root["panel"] = nullptr;
+    view = nlohmann::json(Value{{"type", "view"}, {"rev", ++rev}, {"root", std::move(root)}});
+    if (sink != nullptr) sink->send(view);
+  }
+
+  App& app;
+  bool desktopHost;
+  MainWindow window;
+  ViewSink* sink = nullptr;
+  std::int64_t rev = 0;
+  nlohmann::json view;
+  Value toast = nullptr;
+  EventLoop::TimerId toastTimer = 0;
+  std::optional<DialogOptions> dialog;
+  std::map<int, std::function<void(bool)>> clipboardWaiters;
+  int nextRequest = 1;
+  bool renderPending = false;
+  std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);
+};
+
+AppSession::AppSession(App& app, SessionOptions options) : impl_(std::make_unique<Impl>(app, std::move(options))) {
+  app.feedback().connect(impl_.get());
+  impl_->window.start();
+  impl_->flush();
+}
+
+AppSession::~AppSession() = default;
+
+void AppSession::attach(ViewSink& sink) {
+  impl_->sink = &sink;
+  impl_->flush();
+}
+
+void AppSession::detach() { impl_->sink = nullptr; }
+
+void AppSession::handleCommand(const nlohmann::json& message) {
+  const Value command(message);
+  // The session the user acts in is the one that shows the toasts and dialogs.
+  impl_->app.feedback().connect(impl_.get());
+  if (!command.is_object() || !command.value("type", Value()).is_string()) {
+    impl_->app.platform().log().line("view command ignored: not an object with a type");
+    return;
+  }
+  const std::string type = command["type"].get<std::string>();
+  if (type == "dialog") {
+    impl_->answerDialog(command);
+  } else if (type == "clipboardResult") {
+    impl_->clipboardAnswered(command);
+  } else if (!impl_->window.handleCommand(command)) {
+    impl_->app.platform().log().line("view command ignored: " + type);
+    return;
+  }
+  impl_->flush();
+}
+
+const nlohmann::json& AppSession::currentView() const { return impl_->view; }
+
+}  // namespace hydrova::app

@@ -1,0 +1,422 @@
+#include "app/window/main_window.h"
+
+#include "app/window/window_size.h"
+#include "calculators/framework/registry.h"
+
+#include <charconv>
+
+namespace hydrova::app {
+namespace {
+
+constexpr const char* kDefaultAvatar = "/static/images/0.png";
+constexpr const char* kRedirectKey = "redirect";
+constexpr const char* kWhatsNewShownKey = "haveShowWhatsNew";
+constexpr const char* kLastCheckTimeKey = "lastCheckTime";
+constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+
+// "tool:1001" → 1001 for the given prefix.
+std::optional<int> idAfter(const std::string& id, std::string_view prefix) {
+  if (id.rfind(prefix, 0) != 0) return std::nullopt;
+  int value = 0;
+  const char* first = id.data() + prefix.size();
+  const char* last = id.data() + id.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || first == last) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(App& app, Screen& screen, WindowSettings settings)
+    : app_(app),
+      screen_(screen),
+      settings_(std::move(settings)),
+      reference_{app.gateway(), app.cache(), app.feedback(), app.loop(), app.platform().log(),
+                 settings_.hooks.showSignIn},
+      frameServices_{app, reference_, [this] { screen_.changed(); },
+                     [this](int toolId, bool shown) { registered(toolId, shown); },
+                     [this](const std::string& text, std::function<void(bool)> done) {
+                       screen_.writeClipboard(text, std::move(done));
+                     }},
+      catalog_(buildCatalog()),
+      usage_(app.loop(), app.gateway(), app.platform().log()),
+      self_(std::make_shared<MainWindow*>(this)) {
+  filterCatalog(catalog_, "");
+  std::weak_ptr<MainWindow*> alive = self_;
+  // The store keeps its subscribers for its whole life; a closed window
+  // simply no longer answers.
+  app_.options().subscribe([alive](const Options&) {
+    if (const auto window = alive.lock()) (*window)->settingsChanged();
+  });
+}
+
+MainWindow::~MainWindow() { close(); }
+
+void MainWindow::start() {
+  pane_ = narrow_ ? 0 : 1;
+  if (const auto redirect = app_.cache().get(kRedirectKey); redirect && redirect->is_object()) {
+    const Value toolId = redirect->value("toolId", Value());
+    if (toolId.is_number_integer() && toolId.get<int>() > 0) {
+      openPageByToolId(toolId.get<int>());
+      if (redirect->size() == 1) app_.cache().remove(kRedirectKey);
+    }
+  }
+  if (settings_.hooks.refreshUser) settings_.hooks.refreshUser();
+  app_.optionSync().syncAtStart();
+  usage_.start();
+  restoreWindowSize(app_.platform().window(), app_.cache(), app_.options().options(), app_.platform().log());
+  runStartUpdateStep();
+  if (settings_.startToolId) openPageByToolId(*settings_.startToolId);
+  screen_.changed();
+}
+
+void MainWindow::runStartUpdateStep() {
+  const auto shown = app_.cache().get(kWhatsNewShownKey);
+  if (!shown || !shown->is_boolean() || !shown->get<bool>()) {
+    if (settings_.hooks.showWhatsNew) settings_.hooks.showWhatsNew();
+    return;
+  }
+  const Options& options = app_.options().options();
+  if (!options.autoUpdate) return;
+  const std::int64_t now = app_.platform().clock().wallMs();
+  const auto last = app_.cache().get(kLastCheckTimeKey);
+  if (!last || !last->is_number()) {
+    app_.cache().set(kLastCheckTimeKey, now);
+    return;
+  }
+  if (now - last->get<std::int64_t>() > options.autoUpdateInterval * kDayMs && settings_.hooks.checkUpdate) {
+    app_.loop().setTimeout(kUpdateCheckDelayMs, settings_.hooks.checkUpdate);
+  }
+}
+
+void MainWindow::close() {
+  usage_.send();
+  usage_.stop();
+  frames_.clear();
+  settingsPage_.reset();
+  reportShown_.clear();
+  tools_.clear();
+}
+
+void MainWindow::hidden() { usage_.send(); }
+
+ToolFrame* MainWindow::frame(int toolId) {
+  const auto found = frames_.find(toolId);
+  return found == frames_.end() ? nullptr : found->second.get();
+}
+
+bool MainWindow::showCopy() const { return tools_.currentId() >= 100 && currentShowsReport_; }
+
+void MainWindow::registered(int toolId, bool shown) {
+  reportShown_[toolId] = shown;
+  if (toolId == tools_.currentId()) currentShowsReport_ = shown;
+}
+
+void MainWindow::clickEntry(int id, std::string title) {
+  if (id == tools_.currentId()) {
+    pane_ = 1;  // handleRepeatToolClick
+  } else if (id == kOpensFirstToolId) {
+    makeCurrent(kFirstToolId, pageTitle(catalog_, kFirstToolId));
+  } else {
+    makeCurrent(id, std::move(title));
+  }
+  screen_.changed();
+}
+
+void MainWindow::openPageByToolId(int id) {
+  const std::string title = pageTitle(catalog_, id);
+  if (!title.empty() && id != tools_.currentId()) makeCurrent(id, title);
+  pane_ = 1;
+  screen_.changed();
+}
+
+void MainWindow::makeCurrent(int id, std::string title) {
+  const int previous = tools_.currentId();
+  const auto closed = tools_.makeCurrent(id, std::move(title), app_.platform().clock().wallMs(),
+                                         app_.options().options().maxActiveToolCount, narrow_);
+  if (closed) {
+    frames_.erase(*closed);
+    reportShown_.erase(*closed);
+    if (*closed == kSettingsPageId) settingsPage_.reset();
+  }
+  afterCurrentChanged(previous);
+}
+
+void MainWindow::afterCurrentChanged(int previousId) {
+  const int id = tools_.currentId();
+  if (previousId == kSettingsPageId) app_.optionSync().leaveSettingsPage();
+  if (id == kSettingsPageId) {
+    if (!settingsPage_) {
+      settingsPage_ = std::make_unique<SettingsPage>(
+          app_.options(), settings_.desktopHost, settings_.site,
+          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
+    }
+    app_.optionSync().enterSettingsPage();
+  }
+  if (id >= 100 && !frames_.contains(id)) openFrame(id);
+  currentShowsReport_ = id >= 100 && reportShown_[id];
+  pane_ = 1;
+  std::weak_ptr<MainWindow*> alive = self_;
+  usage_.currentChanged(id, [alive] {
+    const auto window = alive.lock();
+    return window && (!(*window)->narrow_ || (*window)->pane_ == 1);
+  });
+  screen_.changed();
+}
+
+void MainWindow::openFrame(int id) {
+  const auto* tool = calc::findTool(id);
+  if (tool == nullptr) return;
+  auto& frame = frames_[id];
+  frame = std::make_unique<ToolFrame>(*tool, frameServices_);
+  frame->show();
+}
+
+void MainWindow::rebuildTool(int id) {
+  frames_.erase(id);
+  reportShown_.erase(id);
+  openFrame(id);
+  screen_.changed();
+}
+
+void MainWindow::back() {
+  if (narrow_) {
+    pane_ = 0;
+  } else {
+    const int previous = tools_.currentId();
+    if (tools_.stepBack(app_.platform().clock().wallMs(), app_.options().options().maxActiveToolCount)) {
+      afterCurrentChanged(previous);
+    }
+  }
+  screen_.changed();
+}
+
+void MainWindow::swipe(const std::string& direction) {
+  if (tools_.entries().empty() || (direction != "left" && direction != "right")) return;
+  if (narrow_) {
+    pane_ = direction == "left" ? 1 : 0;
+  } else {
+    const int previous = tools_.currentId();
+    const auto now = app_.platform().clock().wallMs();
+    const int max = app_.options().options().maxActiveToolCount;
+    const bool moved = direction == "left" ? tools_.stepForward(now, max) : tools_.stepBack(now, max);
+    if (moved) afterCurrentChanged(previous);
+  }
+  screen_.changed();
+}
+
+void MainWindow::resize(int width, int height) {
+  width_ = width;
+  const bool wasNarrow = narrow_;
+  narrow_ = width <= kNarrowLayoutMaxWidth;
+  if (narrow_ != wasNarrow) pane_ = narrow_ ? 0 : 1;
+  rememberWindowSize(app_.cache(), app_.options().options(), width, height, app_.platform().log());
+  if (!narrow_ && tools_.currentId() == -1) makeCurrent(kFirstToolId, pageTitle(catalog_, kFirstToolId));
+  screen_.changed();
+}
+
+void MainWindow::refresh() {
+  const int id = tools_.currentId();
+  if (id < 0) return;
+  if (id < 100) {
+    if (id == kSettingsPageId) {
+      settingsPage_ = std::make_unique<SettingsPage>(
+          app_.options(), settings_.desktopHost, settings_.site,
+          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
+    }
+    screen_.changed();
+    return;
+  }
+  ToolFrame* current = frame(id);
+  if (current == nullptr) {
+    app_.feedback().showToast(Toast{"无法找到当前工具"});
+    return;
+  }
+  if (current->reportShown()) {
+    current->refreshReport();
+    return;
+  }
+  DialogOptions dialog;
+  dialog.content = "刷新会初始化当前计算，继续吗？";
+  std::weak_ptr<MainWindow*> alive = self_;
+  dialog.confirmFunc = [alive, id](const std::string&) {
+    const auto window = alive.lock();
+    if (!window) return;
+    const auto* tool = calc::findTool(id);
+    if (tool != nullptr) (*window)->app_.cache().remove(tool->saveKey());
+    (*window)->rebuildTool(id);
+  };
+  screen_.showDialog(std::move(dialog));
+}
+
+void MainWindow::copy() {
+  if (!showCopy()) return;
+  if (ToolFrame* current = frame(tools_.currentId())) current->copyReport();
+  else app_.feedback().showToast(Toast{"当前工具不支持复制"});
+}
+
+void MainWindow::search(const std::string& text) {
+  searchText_ = text;
+  filterCatalog(catalog_, text);
+  screen_.changed();
+}
+
+void MainWindow::settingsChanged() {
+  for (auto& [id, frame] : frames_) frame->settingsChanged();
+  screen_.changed();
+}
+
+void MainWindow::openAddress(const std::string& url) {
+  if (settings_.desktopHost) app_.platform().openAddress(url);
+  else screen_.effect(Value{{"effect", "open"}, {"url", url}});
+}
+
+void MainWindow::viewWeb(int id) {
+  const SiteSettings& site = settings_.site;
+  switch (id) {
+    case 1: openAddress(site.siteUrl + "/user-agreement.html"); return;
+    case 2: openAddress(site.siteUrl + "/privacy-policy.html"); return;
+    case 3: openAddress(site.icpUrl); return;
+    case 4: openAddress(site.siteUrl); return;
+    case 11: openPageByToolId(kWorkOrderPageId); return;
+    case 12: {
+      DialogOptions dialog;
+      dialog.title = "联系客服";
+      dialog.showClose = false;
+      dialog.content = "请手动添加客服联系方式：\n" + site.supportContact;
+      dialog.confirmText = "复制";
+      std::weak_ptr<MainWindow*> alive = self_;
+      dialog.confirmFunc = [alive, contact = site.supportContact](const std::string&) {
+        const auto window = alive.lock();
+        if (!window) return;
+        MainWindow& self = **window;
+        self.screen_.writeClipboard(contact, [alive](bool ok) {
+          if (const auto later = alive.lock()) (*later)->app_.feedback().showToast(Toast{ok ? "复制成功" : "复制失败"});
+        });
+      };
+      screen_.showDialog(std::move(dialog));
+      return;
+    }
+    default:
+      if (id < 10) app_.platform().log().line("错误的id！！");
+  }
+}
+
+bool MainWindow::handleCommand(const Value& command) {
+  const std::string type = command.value("type", "");
+  const std::string id = command.value("id", "");
+  if (type == "click") {
+    if (const auto tool = idAfter(id, "tool:")) {
+      clickEntry(*tool, pageTitle(catalog_, *tool));
+      return true;
+    }
+    if (const auto shortcut = idAfter(id, "nav:")) {
+      clickEntry(*shortcut, pageTitle(catalog_, *shortcut));
+      return true;
+    }
+    if (const auto category = idAfter(id, "cat:")) {
+      if (!closedCategories_.erase(*category)) closedCategories_.insert(*category);
+      screen_.changed();
+      return true;
+    }
+    if (id == "back") { back(); return true; }
+    if (id == "copy") { copy(); return true; }
+    if (id == "refresh") { refresh(); return true; }
+    if (id == "avatar") {
+      if (settings_.hooks.showUserInfo) settings_.hooks.showUserInfo();
+      return true;
+    }
+  }
+  if (type == "input" && id == "search" && command.value("value", Value()).is_string()) {
+    search(command["value"].get<std::string>());
+    return true;
+  }
+  if (type == "key") {
+    if (command.value("key", "") == "Escape") back();
+    return true;
+  }
+  if (type == "swipe") {
+    swipe(command.value("direction", ""));
+    return true;
+  }
+  if (type == "resize") {
+    const Value width = command.value("width", Value());
+    const Value height = command.value("height", Value());
+    if (!width.is_number() || !height.is_number()) return false;
+    resize(width.get<int>(), height.get<int>());
+    return true;
+  }
+  if (type == "hidden") { hidden(); return true; }
+  if (type == "closed") { close(); return true; }
+
+  const int current = tools_.currentId();
+  bool handled = false;
+  if (current == kSettingsPageId && settingsPage_) handled = settingsPage_->handleCommand(command);
+  else if (ToolFrame* page = frame(current)) handled = page->handleCommand(command);
+  if (handled) screen_.changed();
+  return handled;
+}
+
+Value MainWindow::navView() const {
+  const UserData& user = app_.user().data();
+  Value shortcutNodes = Value::array();
+  for (const auto& shortcut : shortcuts()) {
+    shortcutNodes.push_back(Value{{"id", "nav:" + std::to_string(shortcut.id)}, {"toolId", shortcut.id},
+                                  {"hint", shortcut.hint}, {"icon", shortcut.icon},
+                                  {"dot", shortcut.id == kWorkOrderPageId && user.haveGDReply}});
+  }
+  Value categories = Value::array();
+  for (const auto& category : catalog_) {
+    if (!category.show) continue;
+    Value tools = Value::array();
+    for (const auto& tool : category.tools) {
+      if (!tool.show) continue;
+      tools.push_back(Value{{"id", "tool:" + std::to_string(tool.id)}, {"toolId", tool.id}, {"title", tool.title},
+                            {"hint", tool.hint}, {"current", tool.id == tools_.currentId()}});
+    }
+    categories.push_back(Value{{"id", "cat:" + std::to_string(category.id)}, {"name", category.name},
+                               {"open", !closedCategories_.contains(category.id)}, {"tools", std::move(tools)}});
+  }
+  return Value{{"avatar", user.avatarPath.empty() ? std::string(kDefaultAvatar) : user.avatarPath},
+               {"shortcuts", std::move(shortcutNodes)},
+               {"search", Value{{"id", "search"}, {"value", searchText_}, {"placeholder", "搜索"}}},
+               {"categories", std::move(categories)}};
+}
+
+Value MainWindow::pageView(int id) const {
+  if (id >= 100) {
+    const auto found = frames_.find(id);
+    return found == frames_.end() ? Value() : found->second->page();
+  }
+  if (id == kSettingsPageId && settingsPage_) return settingsPage_->page();
+  // The work-order pages arrive with their own issue; until then the
+  // shortcut opens an empty page under its title.
+  return Value{{"kind", "page"}, {"title", pageTitle(catalog_, id)}, {"children", Value::array()}};
+}
+
+Value MainWindow::workView() const {
+  Value entries = Value::array();
+  for (const auto& entry : tools_.entries()) entries.push_back(Value{{"toolId", entry.toolId}, {"title", entry.title}});
+  Value work{{"entries", std::move(entries)}, {"current", nullptr}, {"leaving", nullptr}};
+  const int current = tools_.currentId();
+  if (current >= 0) {
+    work["current"] = Value{{"toolId", current}, {"title", tools_.currentTitle()}, {"showCopy", showCopy()},
+                            {"animation", tools_.animation()}, {"page", pageView(current)}};
+  }
+  const int previous = tools_.previousId();
+  if (previous >= 0 && previous != current && tools_.contains(previous)) {
+    work["leaving"] = Value{{"toolId", previous}, {"page", pageView(previous)}};
+  }
+  return work;
+}
+
+Value MainWindow::view() const {
+  return Value{{"kind", "window"},
+               {"title", std::string("Hydrova(") + kAppVersion + ")"},
+               {"layout", narrow_ ? "narrow" : "wide"},
+               {"pane", pane_},
+               {"nav", navView()},
+               {"work", workView()}};
+}
+
+}  // namespace hydrova::app

@@ -1,0 +1,42 @@
+// What the main window needs from the screen it is drawn on: redraws, the
+// message dialog, and effects that only the renderer can carry out.
+#pragma once
+
+#include "core/record/record.h"
+
+#include <functional>
+#include <string>
+
+namespace hydrova::app {
+
+// showAlertDialog's options with their defaults; the caller's are merged over them.
+struct DialogOptions {
+  std::string type = "warn";
+  std::string mode = "base";  // "base" or "input"
+  std::string title = "提示";
+  bool isMaskClick = false;
+  std::string content;
+  std::string confirmText = "确定";
+  std::string cancelText = "取消";
+  bool showCancel = true;
+  int maxlength = 99;
+  bool showClose = true;
+  Value value;  // the input's text in "input" mode
+  std::string placeholder;
+  std::string borderRadius;
+  std::function<void()> closeFunc;                      // cancel or close
+  std::function<void(const std::string& value)> confirmFunc;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual void changed() = 0;
+  virtual void showDialog(DialogOptions dialog) = 0;
+  // {"effect": "open", "url": …} and the like (docs/view-protocol.md).
+  virtual void effect(Value effect) = 0;
+  // Writes the clipboard: through the desktop platform or the renderer.
+  virtual void writeClipboard(const std::string& text, std::function<void(bool ok)> done) = 0;
+};
+
+}  // namespace hydrova::app

@@ -1,0 +1,17 @@
+// The steps of start-up and the account services that later issues fill in;
+// each may stay empty, and the main window then skips it.
+#pragma once
+
+#include <functional>
+
+namespace hydrova::app {
+
+struct StartHooks {
+  std::function<void()> refreshUser;   // handleRefreshUser(silent, rebuild every page)
+  std::function<void()> showWhatsNew;  // the release notes, once per store format version
+  std::function<void()> checkUpdate;   // the update check (automatic, and the settings button)
+  std::function<void()> showSignIn;    // the session ended: the sign-in page
+  std::function<void()> showUserInfo;  // the account panel
+};
+
+}  // namespace hydrova::app
