@@ -1,5 +1,6 @@
 #include "app/gateway/gateway_client.h"
 
+#include "app/gateway/answer.h"
 #include "app/gateway/failure_messages.h"
 #include "app/gateway/origin.h"
 
@@ -55,7 +56,7 @@ GatewayClient::Prepared GatewayClient::prepare(const FormFields& fields, const s
   const std::string address = url.value_or(gatewayAddress());
   // The token and the session belong to our service; an address given by a
   // caller (or learnt from an answer) must never receive them.
-  prepared.toOwnService = originOf(address) == serviceOrigin_;
+  prepared.toOwnService = goesToOwnService(address);
 
   prepared.http.url = address + (address.find('?') == std::string::npos ? "?r=" : "&r=") +
                       std::to_string(platform_.clock().wallMs());
@@ -73,6 +74,23 @@ GatewayClient::Prepared GatewayClient::prepare(const FormFields& fields, const s
 }
 
 void GatewayClient::request(GatewayOptions options, GatewayCallback done) {
+  // After a session was dropped (or before the first one arrived) a request
+  // to our service first obtains one, so it is not refused for the same
+  // reason again. Should that fail, the request still goes out without.
+  if (!sessionId_ && actionOf(options.data) != "getSessionID" && goesToOwnService(options.url)) {
+    ensureSessionId([this, options = std::move(options), done = std::move(done)]() mutable {
+      send(std::move(options), std::move(done));
+    });
+    return;
+  }
+  send(std::move(options), std::move(done));
+}
+
+bool GatewayClient::goesToOwnService(const std::optional<std::string>& url) const {
+  return originOf(url.value_or(gatewayAddress())) == serviceOrigin_;
+}
+
+void GatewayClient::send(GatewayOptions options, GatewayCallback done) {
   HeaderList header = std::move(options.header);
   putHeader(header, "X-Requested-With", "XMLHttpRequest");
   putHeader(header, "Accept", "application/json");
@@ -92,6 +110,16 @@ void GatewayClient::request(GatewayOptions options, GatewayCallback done) {
 }
 
 void GatewayClient::upload(UploadOptions options, GatewayCallback done) {
+  if (!sessionId_ && goesToOwnService(options.url)) {
+    ensureSessionId([this, options = std::move(options), done = std::move(done)]() mutable {
+      sendUpload(std::move(options), std::move(done));
+    });
+    return;
+  }
+  sendUpload(std::move(options), std::move(done));
+}
+
+void GatewayClient::sendUpload(UploadOptions options, GatewayCallback done) {
   HeaderList header = std::move(options.header);
   // The upload's own header: the word and one blank, as the service expects.
   putHeader(header, "Authorization", "bearer ");
@@ -158,10 +186,7 @@ GatewayResult GatewayClient::interpret(const std::string& action, bool toOwnServ
     }
     // A session the service no longer knows must not be sent again, or every
     // later request would fail the same way.
-    if (const auto code = answer.find("code");
-        code != answer.end() && code->is_number() && *code == kCodeSessionInvalid) {
-      dropSession();
-    }
+    if (answerCode(answer) == kCodeSessionInvalid) dropSession();
   }
   return {std::move(answer), {}};
 }
@@ -198,19 +223,14 @@ void GatewayClient::ensureSessionId(std::function<void()> done) {
   options.data = {{"act", "getSessionID"}};
   request(std::move(options), [this](GatewayResult result) {
     sessionRequested_ = false;
-    const Value* id = nullptr;
-    if (result.ok()) {
-      const auto data = result.answer->find("data");
-      if (data != result.answer->end() && data->is_object()) {
-        const auto found = data->find("session_id");
-        if (found != data->end() && found->is_string() && !found->get<std::string>().empty()) id = &*found;
-      }
-    }
-    if (id != nullptr) {
+    std::optional<Value> id;
+    if (result.ok()) id = answerDataMember(*result.answer, "session_id");
+    if (id && id->is_string() && !id->get<std::string>().empty()) {
       sessionId_ = id->get<std::string>();
       cache_.set(kSessionCacheKey, *sessionId_, Expiry::seconds(kSessionSeconds));
     } else {
-      platform_.log().line("获取session_id失败:" + (result.ok() ? std::string("no session_id in the answer") : result.error));
+      platform_.log().line("获取session_id失败:" +
+                           (result.ok() ? std::string("no session_id in the answer") : result.error));
     }
     auto waiters = std::move(sessionWaiters_);
     sessionWaiters_.clear();

@@ -61,6 +61,7 @@ class GatewayClient {
                 GatewayConfig config, std::string deviceString);
 
   // The callback runs on the loop thread, never before request() returns.
+  // Without a session id, a request to the service first obtains one.
   void request(GatewayOptions options, GatewayCallback done);
   void upload(UploadOptions options, GatewayCallback done);
 
@@ -78,6 +79,9 @@ class GatewayClient {
     bool toOwnService = false;
   };
 
+  void send(GatewayOptions options, GatewayCallback done);
+  void sendUpload(UploadOptions options, GatewayCallback done);
+  bool goesToOwnService(const std::optional<std::string>& url) const;
   Prepared prepare(const FormFields& fields, const std::optional<std::string>& url, HeaderList header,
                    long timeoutMs);
   void dispatch(Prepared prepared, const std::optional<Toast>& loading, bool showToasts,

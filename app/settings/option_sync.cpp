@@ -1,5 +1,7 @@
 #include "app/settings/option_sync.h"
 
+#include "app/gateway/answer.h"
+
 namespace hydrova::app {
 namespace {
 
@@ -7,22 +9,10 @@ constexpr int kErrorToastMs = 3000;
 
 Toast syncingToast() { return Toast{"同步中...", "loading", 0, true}; }
 
-bool succeeded(const GatewayResult& result) {
-  if (!result.ok()) return false;
-  const auto code = result.answer->find("code");
-  return code != result.answer->end() && code->is_number() && *code == 0;
-}
+bool succeeded(const GatewayResult& result) { return result.ok() && answerCode(*result.answer) == 0; }
 
 std::string messageOf(const GatewayResult& result) {
-  if (!result.ok()) return result.error;
-  const auto msg = result.answer->find("msg");
-  return msg != result.answer->end() && msg->is_string() ? msg->get<std::string>() : std::string();
-}
-
-// The answer's `data`, null when missing.
-Value dataOf(const GatewayResult& result) {
-  const auto data = result.answer->find("data");
-  return data != result.answer->end() ? *data : Value();
+  return result.ok() ? answerMessage(*result.answer) : result.error;
 }
 
 double numberOr(const Value& holder, const char* name, double fallback) {
@@ -65,7 +55,7 @@ void OptionSync::syncAtStart() {
       log_.line("getSyncData error：" + messageOf(result));
       return;
     }
-    const Value remote = dataOf(result);
+    const Value remote = answerData(*result.answer);
     if (remote.is_null()) {
       upload(false);
       return;
@@ -103,7 +93,7 @@ void OptionSync::leaveSettingsPage() {
         if (!message.empty()) feedback_.showToast(Toast{message, "none", kErrorToastMs, false});
         return;
       }
-      Value remote = dataOf(result);
+      Value remote = answerData(*result.answer);
       if (remote.is_null()) {
         upload(true);
       } else {

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -124,7 +125,7 @@ class GatewayTest : public ::testing::Test {
   std::mutex mutex_;
   Seen seen_;
   int requests_ = 0;
-  int sessionsIssued_ = 0;
+  std::atomic<int> sessionsIssued_{0};
 };
 
 TEST_F(GatewayTest, SuccessCompletesWithTheAnswerObject) {
@@ -184,11 +185,27 @@ TEST_F(GatewayTest, StaleSessionIsDroppedSoTheNextRequestGetsAFreshOne) {
   EXPECT_FALSE(gateway->currentSessionId());
   EXPECT_FALSE(cache_.get("sessionId"));
 
+  // The next request asks for a new session first, once, and carries it.
+  ASSERT_TRUE(run(*gateway, {{"act", "ok"}}).ok());
+  EXPECT_EQ(sessionsIssued_, 2);
+  EXPECT_EQ(seen().headers.find("sessionid")->second, "sess-2-x9");
+  EXPECT_EQ(cache_.get("sessionId"), Value("sess-2-x9"));
+  run(*gateway, {{"act", "ok"}});
+  EXPECT_EQ(sessionsIssued_, 2);
+}
+
+TEST_F(GatewayTest, ConcurrentCallersShareOneSessionRequest) {
+  auto gateway = client();
+  int done = 0;
+  for (int i = 0; i < 3; ++i) {
+    GatewayOptions options;
+    options.data = {{"act", "ok"}};
+    gateway->request(std::move(options), [&](GatewayResult r) { done += r.ok() ? 1 : 0; });
+  }
   gateway->ensureSessionId();
   loop_.run();
-  EXPECT_EQ(gateway->currentSessionId(), "sess-2-x9");
-  run(*gateway, {{"act", "ok"}});
-  EXPECT_EQ(seen().headers.find("sessionid")->second, "sess-2-x9");
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(sessionsIssued_, 1);
 }
 
 TEST_F(GatewayTest, CredentialsNeverGoToAnotherOrigin) {

@@ -26,6 +26,7 @@ class OptionSyncTest : public ::testing::Test {
         sync_(options_, gateway_, cache_, feedback_, platform_.clock(), platform_.log()) {
     transport_.respond = [this](const HttpRequest& request) {
       const auto act = field(request, "act");
+      if (act == "getSessionID") return HttpResponse{200, R"({"code":0,"data":{"session_id":"s"}})", {}};
       actions_.push_back(act);
       if (act == "getSyncData") {
         Value answer = {{"code", 0}, {"msg", "ok"}, {"data", remote_}};
