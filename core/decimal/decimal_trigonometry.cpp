@@ -26,6 +26,18 @@ Decimal lipschitzImage(const Decimal& x, BinaryFunction f, const DecimalContext&
   });
 }
 
+// Reducing an angle by 2π takes as many digits of π as the angle has before
+// its point: 10^1000000 radians costs seconds, 10^(10^10) minutes, and the
+// page layer would hang meanwhile. No angle anywhere near these is a real
+// one, so they are refused.
+constexpr std::int64_t kMaxAngleDigits = 10000;
+
+void refuseHugeAngle(const Decimal& x) {
+  if (x.exponent() + static_cast<std::int64_t>(mpz_sizeinbase(x.coefficient().get_mpz_t(), 10)) > kMaxAngleDigits) {
+    throw DecimalError("[DecimalError] Precision limit exceeded");
+  }
+}
+
 bool outsideUnitInterval(const Decimal& x) { return x.abs().gt(Decimal(1)); }
 
 // For asin and acos: the argument's bounds kept inside [-1, 1], where the
@@ -41,18 +53,21 @@ void encloseInUnitInterval(const Decimal& x, mpfr_ptr low, mpfr_ptr high) {
 Decimal Decimal::sin(const DecimalContext& c) const {
   if (!isFinite()) return nan();
   if (isZero()) return *this;
+  refuseHugeAngle(*this);
   return lipschitzImage(*this, mpfr_sin, c);
 }
 
 Decimal Decimal::cos(const DecimalContext& c) const {
   if (!isFinite()) return nan();
   if (isZero()) return Decimal(1);
+  refuseHugeAngle(*this);
   return lipschitzImage(*this, mpfr_cos, c);
 }
 
 Decimal Decimal::tan(const DecimalContext& c) const {
   if (!isFinite()) return nan();
   if (isZero()) return *this;
+  refuseHugeAngle(*this);
   // Increasing between poles; bounds on both sides of a pole come out in
   // the wrong order and are refused.
   return correctlyRounded(c, magnitudeBits(*this), [&](mpfr_ptr lower, mpfr_ptr upper) {
