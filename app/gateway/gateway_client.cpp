@@ -154,9 +154,10 @@ void GatewayClient::dispatch(Prepared prepared, const std::optional<Toast>& load
     if (showLoading) feedback_.hideToast();
     done(interpret(action, toOwnService, response));
   };
+  // The poster, unlike the loop, survives a transfer that ends after shutdown.
   platform_.http().send(std::move(prepared.http),
-                        [this, finish = std::move(finish)](HttpResponse response) mutable {
-                          loop_.post([finish = std::move(finish), response = std::move(response)]() mutable {
+                        [poster = loop_.poster(), finish = std::move(finish)](HttpResponse response) mutable {
+                          poster.post([finish = std::move(finish), response = std::move(response)]() mutable {
                             finish(std::move(response));
                           });
                         });

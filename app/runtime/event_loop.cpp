@@ -5,38 +5,54 @@
 
 namespace hydrova::app {
 
-EventLoop::EventLoop(Clock& clock) : clock_(clock) {}
+EventLoop::EventLoop(Clock& clock) : clock_(clock), inbox_(std::make_shared<Inbox>()) {}
 
-void EventLoop::post(Task task) {
+EventLoop::~EventLoop() {
+  std::deque<Task> dropped;
   {
-    std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(task));
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->closed = true;
+    dropped.swap(inbox_->posted);
   }
-  wake_.notify_one();
+  // Destroyed outside the lock: a task may hold a ticket, whose release locks.
+  dropped.clear();
+}
+
+void EventLoop::Poster::post(Task task) const {
+  {
+    std::lock_guard lock(inbox_->mutex);
+    if (!inbox_->closed) {
+      inbox_->posted.push_back(std::move(task));
+      task = nullptr;
+    }
+  }
+  inbox_->wake.notify_one();
+  // A task refused by a closed loop is released here, outside the lock.
 }
 
 void EventLoop::quit() {
   {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->quit = true;
   }
-  wake_.notify_one();
+  inbox_->wake.notify_one();
 }
 
 EventLoop::BackgroundTicket EventLoop::beginBackgroundWork() {
   {
-    std::lock_guard lock(mutex_);
-    ++background_;
+    std::lock_guard lock(inbox_->mutex);
+    ++inbox_->background;
   }
-  return BackgroundTicket(this, [](void* loop) { static_cast<EventLoop*>(loop)->finishBackgroundWork(); });
-}
-
-void EventLoop::finishBackgroundWork() {
-  {
-    std::lock_guard lock(mutex_);
-    --background_;
-  }
-  wake_.notify_one();
+  // The ticket keeps the inbox, not the loop, alive: it may be dropped after
+  // the loop is gone.
+  auto inbox = inbox_;
+  return BackgroundTicket(inbox.get(), [inbox](void*) {
+    {
+      std::lock_guard lock(inbox->mutex);
+      --inbox->background;
+    }
+    inbox->wake.notify_one();
+  });
 }
 
 EventLoop::TimerId EventLoop::setTimeout(std::int64_t delayMs, Task task) {
@@ -90,27 +106,28 @@ void EventLoop::runDueTimers() {
 }
 
 void EventLoop::run() {
+  Inbox& inbox = *inbox_;
   for (;;) {
     std::deque<Task> ready;
     {
-      std::unique_lock lock(mutex_);
+      std::unique_lock lock(inbox.mutex);
       for (;;) {
-        if (quit_) {
-          quit_ = false;
+        if (inbox.quit) {
+          inbox.quit = false;
           return;
         }
-        if (!posted_.empty()) break;
+        if (!inbox.posted.empty()) break;
         if (!schedule_.empty() && schedule_.begin()->first <= clock_.monotonicMs()) break;
         if (schedule_.empty()) {
-          if (background_ == 0) return;
-          wake_.wait(lock);
-        } else if (!clock_.passesOnItsOwn() && background_ > 0) {
-          wake_.wait(lock);
+          if (inbox.background == 0) return;
+          inbox.wake.wait(lock);
+        } else if (!clock_.passesOnItsOwn() && inbox.background > 0) {
+          inbox.wake.wait(lock);
         } else {
-          clock_.waitUntil(wake_, lock, schedule_.begin()->first);
+          clock_.waitUntil(inbox.wake, lock, schedule_.begin()->first);
         }
       }
-      ready.swap(posted_);
+      ready.swap(inbox.posted);
     }
     for (Task& task : ready) task();
     runDueTimers();

@@ -1,6 +1,6 @@
 // The one thread the application model runs on. Everything in app/ runs as
 // tasks and timers of this loop, so the model needs no locks; background
-// work (HTTP transfers) hands its result back with post().
+// work (HTTP transfers) hands its result back through a Poster.
 #pragma once
 
 #include "app/runtime/clock.h"
@@ -22,18 +22,36 @@ class EventLoop {
   using Task = std::function<void()>;
   using TimerId = std::uint64_t;
 
+ private:
+  struct Inbox;
+
+ public:
+  // Posts onto the loop from any thread, and may outlive the loop: once the
+  // loop is gone, posted tasks are dropped instead of touching freed memory.
+  class Poster {
+   public:
+    void post(Task task) const;
+
+   private:
+    friend class EventLoop;
+    explicit Poster(std::shared_ptr<Inbox> inbox) : inbox_(std::move(inbox)) {}
+    std::shared_ptr<Inbox> inbox_;
+  };
+
   // Held by background work while it runs. With a virtual clock the loop
   // does not jump to its next timer while any ticket is alive, because the
-  // work's completion is still to come in real time.
+  // work's completion is still to come in real time. Safe to drop anywhere.
   using BackgroundTicket = std::shared_ptr<void>;
 
   explicit EventLoop(Clock& clock);
+  ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
-  // The only members callable from any thread.
-  void post(Task task);
+  // Callable from any thread while the loop exists.
+  void post(Task task) { poster().post(std::move(task)); }
   void quit();
+  Poster poster() const { return Poster(inbox_); }
   BackgroundTicket beginBackgroundWork();
 
   // Loop thread only.
@@ -48,6 +66,15 @@ class EventLoop {
   Clock& clock() { return clock_; }
 
  private:
+  struct Inbox {
+    std::mutex mutex;  // guards everything below
+    std::condition_variable wake;
+    std::deque<Task> posted;
+    bool quit = false;
+    bool closed = false;  // the loop is gone
+    int background = 0;
+  };
+
   struct Timer {
     std::int64_t deadline;
     std::int64_t period;  // 0 for one-shot
@@ -56,14 +83,9 @@ class EventLoop {
 
   TimerId addTimer(std::int64_t delayMs, std::int64_t periodMs, Task task);
   void runDueTimers();
-  void finishBackgroundWork();
 
   Clock& clock_;
-  std::mutex mutex_;  // guards posted_, quit_, background_
-  std::condition_variable wake_;
-  std::deque<Task> posted_;
-  bool quit_ = false;
-  int background_ = 0;
+  std::shared_ptr<Inbox> inbox_;
 
   TimerId nextTimerId_ = 1;
   std::map<TimerId, Timer> timers_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,22 @@ TEST(EventLoop, VirtualClockDoesNotJumpPastPendingBackgroundWork) {
   loop.run();
   worker.join();
   EXPECT_EQ(events, (std::vector<std::string>{"answer", "timeout"}));
+}
+
+TEST(EventLoop, WorkFinishingAfterTheLoopIsGoneIsDroppedSafely) {
+  VirtualClock clock;
+  auto loop = std::make_unique<EventLoop>(clock);
+  EventLoop::Poster poster = loop->poster();
+  auto ticket = loop->beginBackgroundWork();
+  bool ran = false;
+  loop->post([ticket] {});  // a queued task holding a ticket dies with the loop
+  loop.reset();
+  std::thread worker([poster, &ran, ticket = std::move(ticket)]() mutable {
+    poster.post([&ran] { ran = true; });
+    ticket.reset();
+  });
+  worker.join();
+  EXPECT_FALSE(ran);
 }
 
 TEST(EventLoop, ZeroDelayTimerDoesNotStarvePostedTasks) {
