@@ -44,10 +44,12 @@ std::optional<Decimal> outOfRangePower(const Decimal& magnitude, const Decimal& 
 }
 
 // |base|^exponent for finite non-zero operands (base > 0 unless the exponent
-// is an integer), through MPFR. The relative error of x̃^ỹ computed from
-// approximations x̃ = x(1+α), ỹ = y(1+β) is bounded through
-// x̃^ỹ = x^y · e^Δ with |Δ| <= |y|(|β|·|ln x| + |α|(1+|β|)·1.01), plus the
-// final rounding; that bound, widened, gives the enclosure.
+// is an integer), through MPFR as exp(ỹ·ln x̃), which costs less than MPFR's
+// own power. With x̃ = x(1+α), ỹ = y(1+β), |α|, |β| <= 2^(2-w) and the three
+// roundings to nearest at w bits, the computed exponent t differs from
+// y·ln x by at most |t|·(|β| + 2·2^-w)·1.01 + |y|·|α|·1.02, and the result
+// by the relative error e^that - 1 plus the final rounding; that bound,
+// widened, gives the enclosure.
 Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool negative, const DecimalContext& context) {
   const Decimal magnitude = base.abs();
   // |x| = 1: every power is ±1, however large the exponent.
@@ -60,30 +62,28 @@ Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool ne
   const mpfr_prec_t extra = static_cast<mpfr_prec_t>(std::max(0.0, exponentBits + std::log2(baseBits + 3)));
   return correctlyRounded(context, extra, [&](mpfr_ptr lower, mpfr_ptr upper) {
     const mpfr_prec_t precision = mpfr_get_prec(lower);
-    BigFloat x(precision), y(precision), power(precision);
+    BigFloat x(precision), y(precision), product(precision), power(precision);
     const bool exactBase = approximateMagnitude(magnitude, x);
     const bool exactExponent = approximateMagnitude(exponentMagnitude, y);
     if (exponent.isNegative()) mpfr_neg(y, y, MPFR_RNDN);
-    const int inexact = mpfr_pow(power, x, y, MPFR_RNDN);
-    if (mpfr_inf_p(power.get()) || mpfr_zero_p(power.get()) || (exactBase && exactExponent && inexact == 0)) {
+    mpfr_log(product, x, MPFR_RNDN);
+    mpfr_mul(product, product, y, MPFR_RNDN);
+    mpfr_exp(power, product, MPFR_RNDN);
+    if (mpfr_inf_p(power.get()) || mpfr_zero_p(power.get())) {
       // Beyond MPFR's exponent range is far beyond the decimal one too.
       mpfr_set(lower, power, MPFR_RNDN);
       mpfr_set(upper, power, MPFR_RNDN);
     } else {
-      long bound = 1 - precision;  // the rounding of the power itself
-      if (!exactBase || !exactExponent) {
-        // |ln x̃| <= 0.7·|binary exponent| + 0.7, |ỹ| < 2^(its binary exponent).
-        const double logBound = 0.7 * std::fabs(static_cast<double>(mpfr_get_exp(x))) + 0.7;
-        const long logBits = static_cast<long>(std::ceil(std::log2(logBound + 3)));
-        bound = std::max(bound, static_cast<long>(mpfr_get_exp(y)) + 3 - precision + logBits);
+      long exponentError = 1 - precision;  // the final rounding alone
+      if (!mpfr_zero_p(product.get())) {
+        exponentError = std::max(exponentError, static_cast<long>(mpfr_get_exp(product)) + 3 - precision);
       }
-      ++bound;
+      if (!exactBase) exponentError = std::max(exponentError, static_cast<long>(mpfr_get_exp(y)) + 3 - precision);
+      const long bound = std::max(exponentError + 1, 1 - precision) + 2;
       if (bound > -8) return false;
-      BigFloat width(precision);
-      mpfr_mul_2si(width, power, bound, MPFR_RNDN);
-      mpfr_sub(lower, power, width, MPFR_RNDD);
-      mpfr_add(upper, power, width, MPFR_RNDU);
+      widenRelative(lower, upper, power, bound);
     }
+    (void)exactExponent;
     if (negative) {
       mpfr_swap(lower, upper);
       mpfr_neg(lower, lower, MPFR_RNDN);
