@@ -138,6 +138,21 @@ bool approximateMagnitude(const Decimal& value, mpfr_ptr out) {
   return scaleByPowerOfTen(out, out, value.exponent(), MPFR_RNDN) && exact;
 }
 
+void widenAbsolute(mpfr_ptr lower, mpfr_ptr upper, mpfr_srcptr value, long bound) {
+  BigFloat width(2);
+  mpfr_set_ui_2exp(width, 1, bound, MPFR_RNDN);
+  mpfr_sub(lower, value, width, MPFR_RNDD);
+  mpfr_add(upper, value, width, MPFR_RNDU);
+}
+
+void widenRelative(mpfr_ptr lower, mpfr_ptr upper, mpfr_srcptr value, long bound) {
+  BigFloat width(mpfr_get_prec(value));
+  mpfr_abs(width, value, MPFR_RNDN);
+  mpfr_mul_2si(width, width, bound, MPFR_RNDN);  // exact: a power of two
+  mpfr_sub(lower, value, width, MPFR_RNDD);
+  mpfr_add(upper, value, width, MPFR_RNDU);
+}
+
 std::optional<Decimal> commonRounding(mpfr_srcptr lower, mpfr_srcptr upper, const DecimalContext& context) {
   if (mpfr_nan_p(lower) || mpfr_nan_p(upper)) return std::nullopt;
   if (mpfr_zero_p(lower) && mpfr_zero_p(upper)) return Decimal();

@@ -37,6 +37,11 @@ void encloseDecimal(const Decimal& value, mpfr_ptr lower, mpfr_ptr upper);
 // (two roundings to nearest); answers whether it is exact.
 bool approximateMagnitude(const Decimal& value, mpfr_ptr out);
 
+// [value - 2^bound, value + 2^bound], and [value - w, value + w] with
+// w = |value|·2^bound, rounded outwards into lower and upper.
+void widenAbsolute(mpfr_ptr lower, mpfr_ptr upper, mpfr_srcptr value, long bound);
+void widenRelative(mpfr_ptr lower, mpfr_ptr upper, mpfr_srcptr value, long bound);
+
 // The decimal both bounds round to, when they agree.
 std::optional<Decimal> commonRounding(mpfr_srcptr lower, mpfr_srcptr upper, const DecimalContext& context);
 

@@ -23,6 +23,21 @@ const Decimal& exponentialLimit() {
   return limit;
 }
 
+// ln x or log10 x from one evaluation at x̃ = x(1+α), |α| <= 2^(2-w): the
+// logarithm moves by at most 1.01·|α| and its rounding by 2^-w·|result|.
+Decimal logarithm(const Decimal& x, BinaryFunction f, const DecimalContext& context) {
+  return correctlyRounded(context, 0, [&](mpfr_ptr lower, mpfr_ptr upper) {
+    const mpfr_prec_t precision = mpfr_get_prec(lower);
+    BigFloat approximation(precision), value(precision);
+    const bool exact = approximateMagnitude(x, approximation);
+    f(value, approximation, MPFR_RNDN);
+    long bound = exact ? 1 - precision : 3 - precision;
+    if (!mpfr_zero_p(value.get())) bound = std::max(bound, static_cast<long>(mpfr_get_exp(value)) - precision);
+    widenAbsolute(lower, upper, value, bound + 1);
+    return true;
+  });
+}
+
 // log_b(x) when it is rational, for positive x, b other than 1.
 std::optional<Decimal> rationalLogarithm(const Decimal& x, const Decimal& base, const DecimalContext& context) {
   const PrimitivePower power = primitivePower(x);
@@ -59,7 +74,7 @@ Decimal Decimal::ln(const DecimalContext& c) const {
   if (isNegative()) return nan();
   if (isInfinite()) return *this;
   if (isOne(*this)) return Decimal();
-  return increasingImage(*this, mpfr_log, c);
+  return logarithm(*this, mpfr_log, c);
 }
 
 Decimal Decimal::log10(const DecimalContext& c) const {
@@ -68,7 +83,7 @@ Decimal Decimal::log10(const DecimalContext& c) const {
   if (isNegative()) return nan();
   if (isInfinite()) return *this;
   if (coefficient_ == 1) return Decimal(static_cast<long long>(exponent_)).roundToContext(c);
-  return increasingImage(*this, mpfr_log10, c);
+  return logarithm(*this, mpfr_log10, c);
 }
 
 Decimal Decimal::log(const Decimal& base, const DecimalContext& c) const {
@@ -101,7 +116,19 @@ Decimal Decimal::exp(const DecimalContext& c) const {
   if (isZero()) return Decimal(1);
   if (gt(exponentialLimit())) return infinity();
   if (lt(exponentialLimit().neg())) return Decimal();
-  return increasingImage(*this, mpfr_exp, c, magnitudeBits(*this));
+  // One evaluation at x̃ = x(1+α): e^x̃ = e^x·e^(x·α), so the relative error
+  // is at most 1.01·|x|·|α| plus the rounding.
+  return correctlyRounded(c, magnitudeBits(*this), [&](mpfr_ptr lower, mpfr_ptr upper) {
+    const mpfr_prec_t precision = mpfr_get_prec(lower);
+    BigFloat approximation(precision), value(precision);
+    const bool exact = approximateMagnitude(*this, approximation);
+    if (isNegative()) mpfr_neg(approximation, approximation, MPFR_RNDN);
+    mpfr_exp(value, approximation, MPFR_RNDN);
+    long bound = 1 - precision;
+    if (!exact) bound = std::max(bound, static_cast<long>(mpfr_get_exp(approximation)) + 3 - precision);
+    widenRelative(lower, upper, value, bound + 2);
+    return true;
+  });
 }
 
 }  // namespace hydrova

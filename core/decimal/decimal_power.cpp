@@ -64,7 +64,7 @@ Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool ne
     const mpfr_prec_t precision = mpfr_get_prec(lower);
     BigFloat x(precision), y(precision), product(precision), power(precision);
     const bool exactBase = approximateMagnitude(magnitude, x);
-    const bool exactExponent = approximateMagnitude(exponentMagnitude, y);
+    approximateMagnitude(exponentMagnitude, y);  // its error is covered by the |t| term either way
     if (exponent.isNegative()) mpfr_neg(y, y, MPFR_RNDN);
     mpfr_log(product, x, MPFR_RNDN);
     mpfr_mul(product, product, y, MPFR_RNDN);
@@ -83,7 +83,6 @@ Decimal powerThroughBinary(const Decimal& base, const Decimal& exponent, bool ne
       if (bound > -8) return false;
       widenRelative(lower, upper, power, bound);
     }
-    (void)exactExponent;
     if (negative) {
       mpfr_swap(lower, upper);
       mpfr_neg(lower, lower, MPFR_RNDN);
