@@ -56,9 +56,8 @@ std::optional<ParsedText> scan(std::string_view text) {
     if (at == text.size()) return std::nullopt;
     std::int64_t exponent = 0;
     for (; at < text.size() && isDigit(text[at]); ++at) {
-      if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[at] - '0');
+      exponent = exponent >= kExponentSaturation / 10 ? kExponentSaturation : exponent * 10 + (text[at] - '0');
     }
-    if (exponent > kExponentSaturation) exponent = kExponentSaturation;
     parsed.exponent = negativeExponent ? -exponent : exponent;
   }
   if (at != text.size()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/decimal/binary_enclosure.h"
 #include "core/decimal/decimal.h"
 #include "core/decimal/monotone_functions.h"
+#include "core/decimal/powers_of_ten.h"
 
 namespace hydrova {
 namespace {
@@ -38,6 +39,16 @@ void refuseHugeAngle(const Decimal& x) {
   }
 }
 
+// sin, cos and tan need the argument reduced modulo π, which takes as many
+// bits of π as the argument has integer digits. Beyond 10^100000 (a third of
+// a million bits) that is no longer a reasonable amount of work, and beyond
+// about 10^(10^7) no longer possible in memory; such arguments give NaN
+// rather than a result that cannot be vouched for.
+bool tooLargeToReduce(const Decimal& x) {
+  constexpr std::int64_t kLargestReducibleExponent = 100000;
+  return x.exponent() + decimal_detail::digitCount(x.coefficient()) - 1 > kLargestReducibleExponent;
+}
+
 bool outsideUnitInterval(const Decimal& x) { return x.abs().gt(Decimal(1)); }
 
 // For asin and acos: the argument's bounds kept inside [-1, 1], where the
@@ -51,21 +62,21 @@ void encloseInUnitInterval(const Decimal& x, mpfr_ptr low, mpfr_ptr high) {
 }  // namespace
 
 Decimal Decimal::sin(const DecimalContext& c) const {
-  if (!isFinite()) return nan();
+  if (!isFinite() || tooLargeToReduce(*this)) return nan();
   if (isZero()) return *this;
   refuseHugeAngle(*this);
   return lipschitzImage(*this, mpfr_sin, c);
 }
 
 Decimal Decimal::cos(const DecimalContext& c) const {
-  if (!isFinite()) return nan();
+  if (!isFinite() || tooLargeToReduce(*this)) return nan();
   if (isZero()) return Decimal(1);
   refuseHugeAngle(*this);
   return lipschitzImage(*this, mpfr_cos, c);
 }
 
 Decimal Decimal::tan(const DecimalContext& c) const {
-  if (!isFinite()) return nan();
+  if (!isFinite() || tooLargeToReduce(*this)) return nan();
   if (isZero()) return *this;
   refuseHugeAngle(*this);
   // Increasing between poles; bounds on both sides of a pole come out in

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"asin(1.0000001)", [] { return d("1.0000001").asin(); }, "NaN"},
         OperationCase{"acos(-1.5)", [] { return d("-1.5").acos(); }, "NaN"},
         OperationCase{"sin(Infinity)", [] { return d("Infinity").sin(); }, "NaN"},
+        OperationCase{"sin(1e100001)", [] { return d("1e100001").sin(); }, "NaN"},
+        OperationCase{"cos(-1e9000000000000000)", [] { return d("-1e9000000000000000").cos(); }, "NaN"},
         OperationCase{"tan(NaN)", [] { return d("NaN").tan(); }, "NaN"},
         OperationCase{"atan(-Infinity)", [] { return d("-Infinity").atan(); }, "-1.5707963267948966192"},
         OperationCase{"(-8)**0.5", [] { return d("-8").pow(d("0.5")); }, "NaN"},
