@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "service/actions/account_fields.h"
+#include "service/admin/release_signing.h"
 #include "service/security/password.h"
 #include "service/security/secret.h"
 #include "service/service_state.h"
@@ -26,7 +27,7 @@ constexpr const char* kUsage =
     "  show-order ID\n"
     "  answer-order ID --text TEXT\n"
     "  publish-release --version V --installer FILE --signature FILE --notes FILE\n"
-    "                  [--pub-date YYYY-MM-DDTHH:MM:SSZ]\n";
+    "                  [--pub-date YYYY-MM-DDTHH:MM:SSZ] [--target linux-x86_64]\n";
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -191,7 +192,10 @@ class AdminCommands {
     if (!std::regex_match(pubDate, rfc3339)) return fail("--pub-date must be like 2024-05-01T08:00:00Z");
     ReleaseCatalog catalog(releasesFolder(stateDir_));
     try {
-      catalog.publish({version, trimmed(*notes), pubDate, "", trimmed(*signature)}, installer);
+      const std::string target = option(args, "target");
+      catalog.publish({version, trimmed(*notes), pubDate, "", trimmed(*signature),
+                       target.empty() ? kDefaultReleaseTarget : target},
+                      installer);
     } catch (const std::exception& error) {
       return fail(error.what());
     }
@@ -226,9 +230,10 @@ class AdminCommands {
 
 int runAdmin(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err) {
+  if (const auto signing = runReleaseSigning(args, out, err)) return *signing;
   const auto parsed = parse(args);
   if (!parsed || parsed->positional.empty() || option(*parsed, "data").empty()) {
-    err << kUsage;
+    err << kUsage << kReleaseSigningUsage;
     return 2;
   }
   try {
@@ -244,7 +249,7 @@ int runAdmin(const std::vector<std::string>& args, std::istream& in, std::ostrea
     err << "hydrova-service admin: " << error.what() << '\n';
     return 1;
   }
-  err << kUsage;
+  err << kUsage << kReleaseSigningUsage;
   return 2;
 }
 

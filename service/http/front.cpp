@@ -150,7 +150,7 @@ void installReleases(httplib::Server& server, ServiceState& state) {
       res.status = 204;
       return;
     }
-    answerJson(res, updaterManifest(*newest, state.publicUrl).dump());
+    answerJson(res, updaterManifest(state.releases.installersOf(newest->version), state.publicUrl).dump());
   });
   server.Get(R"(/apis/releases/(.+))", [&state](const httplib::Request& req,
                                                 httplib::Response& res) {

@@ -20,6 +20,11 @@ std::optional<std::vector<long>> versionParts(const std::string& version) {
   return parts;
 }
 
+bool isTargetName(const std::string& target) {
+  static const std::regex pattern(R"(^[a-z0-9]{1,16}-[a-z0-9_]{1,16}$)");
+  return std::regex_match(target, pattern);
+}
+
 bool isSafeFileName(const std::string& name) {
   static const std::regex pattern(R"(^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$)");
   return std::regex_match(name, pattern) && name.find("..") == std::string::npos;
@@ -66,8 +71,8 @@ std::vector<Release> ReleaseCatalog::all() const {
     if (!item.is_object()) continue;
     Release release{item.value("version", ""), item.value("notes", ""),
                     item.value("pub_date", ""), item.value("installer", ""),
-                    item.value("signature", "")};
-    if (versionParts(release.version) && isSafeFileName(release.installer)) {
+                    item.value("signature", ""), item.value("target", kDefaultReleaseTarget)};
+    if (versionParts(release.version) && isSafeFileName(release.installer) && isTargetName(release.target)) {
       releases.push_back(std::move(release));
     }
   }
@@ -89,6 +94,12 @@ std::optional<Release> ReleaseCatalog::find(const std::string& version) const {
   return std::nullopt;
 }
 
+std::vector<Release> ReleaseCatalog::installersOf(const std::string& version) const {
+  auto releases = all();
+  std::erase_if(releases, [&](const Release& r) { return compareVersions(r.version, version) != 0; });
+  return releases;
+}
+
 void ReleaseCatalog::publish(Release release, const std::filesystem::path& installerFile) {
   if (!versionParts(release.version)) throw std::invalid_argument("version must be like 1.4.5");
   release.installer = installerFile.filename().string();
@@ -96,13 +107,14 @@ void ReleaseCatalog::publish(Release release, const std::filesystem::path& insta
     throw std::invalid_argument("installer file name must be letters, digits, '.', '_' or '-'");
   }
   if (release.signature.empty()) throw std::invalid_argument("a release needs its signature");
+  if (!isTargetName(release.target)) throw std::invalid_argument("target must be like linux-x86_64");
   std::filesystem::create_directories(installerFolder());
   std::filesystem::copy_file(installerFile, installerFolder() / release.installer,
                              std::filesystem::copy_options::overwrite_existing);
 
   auto releases = all();
   std::erase_if(releases, [&](const Release& r) {
-    return compareVersions(r.version, release.version) == 0;
+    return compareVersions(r.version, release.version) == 0 && r.target == release.target;
   });
   releases.push_back(release);
   nlohmann::json list = nlohmann::json::array();
@@ -111,18 +123,21 @@ void ReleaseCatalog::publish(Release release, const std::filesystem::path& insta
                     {"notes", r.notes},
                     {"pub_date", r.pubDate},
                     {"installer", r.installer},
-                    {"signature", r.signature}});
+                    {"signature", r.signature},
+                    {"target", r.target}});
   }
   writeDurably(folder_ / "releases.json", nlohmann::json{{"releases", list}}.dump(2));
 }
 
-nlohmann::json updaterManifest(const Release& release, const std::string& publicUrl) {
+nlohmann::json updaterManifest(const std::vector<Release>& installers, const std::string& publicUrl) {
+  const Release& release = installers.front();
   nlohmann::json manifest{{"version", release.version}, {"notes", release.notes}};
   if (!release.pubDate.empty()) manifest["pub_date"] = release.pubDate;
-  manifest["platforms"] = {
-      {"windows-x86_64",
-       {{"url", publicUrl + "/apis/releases/" + release.installer},
-        {"signature", release.signature}}}};
+  manifest["platforms"] = nlohmann::json::object();
+  for (const auto& installer : installers) {
+    manifest["platforms"][installer.target] = {{"url", publicUrl + "/apis/releases/" + installer.installer},
+                                               {"signature", installer.signature}};
+  }
   return manifest;
 }
 

@@ -1,0 +1,54 @@
+// The host's update operations: check the release manifest, then download,
+// verify and install the release, then restart into it. Each call blocks;
+// the window runs them on a worker thread and posts the events back.
+#pragma once
+
+#include "host/updater/https_fetch.h"
+#include "host/updater/release_manifest.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hydrova::host::updater {
+
+// The text of the failure when the installer's signature does not hold; the
+// update dialog shows its own words for exactly this text.
+inline constexpr const char* kSignatureFailed = "The signature verification failed";
+
+struct UpdaterSettings {
+  std::string endpoint;        // https address of the release manifest
+  std::string publicKey;       // minisign public key: key file text, or its Base64
+  std::string runningVersion;  // semantic version of this build
+  std::string target = currentTarget();
+  std::filesystem::path runningProgram = "/proc/self/exe";
+  HttpsOptions https;
+};
+
+// The build's own settings: the compiled-in endpoint and release key.
+UpdaterSettings buildUpdaterSettings();
+
+class Updater {
+ public:
+  explicit Updater(UpdaterSettings settings);
+
+  // The release to install, or nothing when the manifest offers nothing
+  // newer (or the endpoint answers 204). Throws UpdateError.
+  std::optional<Release> check();
+
+  // Downloads the release into a private folder, reporting progress, checks
+  // its signature against the release key and only then installs it.
+  // Throws UpdateError (what() == kSignatureFailed for a bad signature);
+  // nothing is installed then.
+  void downloadAndInstall(const Release& release, const DownloadListener& listener);
+
+  // Starts the installed version in place of this process, with `arguments`.
+  // Returns only on failure, with the reason.
+  std::string restart(const std::vector<std::string>& arguments);
+
+ private:
+  UpdaterSettings settings_;
+};
+
+}  // namespace hydrova::host::updater
