@@ -73,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(ToFixedCutsText, FunctionGives, ::testing::Values(
     FormulaCase{"tofixed(sqrt(-1), 1)", "0.0"},
     FormulaCase{"tofixed(1e999999999, 2)", "Infinity"}));
 
+TEST_F(DefaultSettings, AnglesBeyondAnyRealOneAreRefusedQuickly) {
+  for (const char* formula : {"sin(10**10**10)", "cos(-(10**10000))", "tan(10**20000)"}) {
+    EXPECT_EQ(failureOf(formula), "[DecimalError] Precision limit exceeded") << formula;
+  }
+  EXPECT_EQ(evalDecimal("sin(10**100)"), "-0.37237612366127668826");
+}
+
 TEST_F(DefaultSettings, ToFixedRefusesBadPlacesAndHugeTexts) {
   EXPECT_EQ(failureOf("tofixed(1, -1)"), "[DecimalError] Invalid argument: -1");
   EXPECT_EQ(failureOf("tofixed(1, 1.5)"), "[DecimalError] Invalid argument: 1.5");
