@@ -1,0 +1,60 @@
+#include "app/update/threaded_host_updater.h"
+
+namespace hydrova::app {
+
+namespace updater = hydrova::host::updater;
+
+ThreadedHostUpdater::ThreadedHostUpdater(EventLoop& loop, updater::UpdaterSettings settings,
+                                         std::vector<std::string> restartArguments)
+    : loop_(loop), updater_(std::move(settings)), restartArguments_(std::move(restartArguments)) {}
+
+ThreadedHostUpdater::~ThreadedHostUpdater() {
+  if (worker_.joinable()) worker_.join();
+}
+
+// One operation at a time: the dialog starts the next only after the last answered.
+void ThreadedHostUpdater::runInBackground(std::function<void()> work) {
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread([ticket = loop_.beginBackgroundWork(), work = std::move(work)] { work(); });
+}
+
+void ThreadedHostUpdater::check(std::function<void(HostCheckResult)> done) {
+  runInBackground([this, poster = loop_.poster(), done = std::move(done)] {
+    HostCheckResult result;
+    std::optional<updater::Release> release;
+    try {
+      release = updater_.check();
+      result.found = release.has_value();
+    } catch (const updater::UpdateError& error) {
+      result.error = error.what();
+    }
+    poster.post([this, done, result, release] {
+      found_ = release;
+      done(result);
+    });
+  });
+}
+
+void ThreadedHostUpdater::downloadAndInstall(std::function<void(const UpdateEvent&)> onEvent,
+                                             std::function<void(std::string error)> done) {
+  if (!found_) return done("no release to install");
+  runInBackground([this, release = *found_, poster = loop_.poster(), onEvent = std::move(onEvent),
+                   done = std::move(done)] {
+    std::string failure;
+    try {
+      updater_.downloadAndInstall(release, [&](const UpdateEvent& event) {
+        poster.post([onEvent, event] { onEvent(event); });
+      });
+    } catch (const updater::UpdateError& error) {
+      failure = error.what();
+    }
+    poster.post([done, failure] { done(failure); });
+  });
+}
+
+std::string ThreadedHostUpdater::restart() {
+  if (worker_.joinable()) worker_.join();
+  return updater_.restart(restartArguments_);
+}
+
+}  // namespace hydrova::app
