@@ -6,14 +6,6 @@
 namespace hydrova::formula::testing {
 namespace {
 
-std::string failureOf(std::string_view formula) {
-  try {
-    return "no failure, result " + evalDecimal(formula);
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-}
-
 class FailsWith : public DefaultSettings, public ::testing::WithParamInterface<FormulaCase> {};
 
 TEST_P(FailsWith, Message) { EXPECT_EQ(failureOf(GetParam().formula), GetParam().expected); }

@@ -10,14 +10,6 @@
 namespace hydrova::formula::testing {
 namespace {
 
-std::string failureOf(std::string_view formula) {
-  try {
-    return "no failure, result " + evalDecimal(formula);
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-}
-
 class FunctionGives : public DefaultSettings, public ::testing::WithParamInterface<FormulaCase> {};
 
 TEST_P(FunctionGives, Result) { EXPECT_EQ(evalDecimal(GetParam().formula), GetParam().expected); }

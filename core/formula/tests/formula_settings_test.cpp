@@ -6,14 +6,6 @@
 namespace hydrova::formula::testing {
 namespace {
 
-std::string failureOf(std::string_view formula) {
-  try {
-    return "no failure, result " + evalDecimal(formula);
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-}
-
 TEST_F(DefaultSettings, SettingsAreReadAtEveryCall) {
   EXPECT_EQ(evalDecimal("1/3"), "0.33333333333333333333");
   useSettings(5, 4);

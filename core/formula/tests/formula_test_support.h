@@ -3,8 +3,12 @@
 #pragma once
 
 #include "core/calc_settings.h"
+#include "core/formula/formula.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
 
 namespace hydrova::formula::testing {
 
@@ -27,5 +31,14 @@ struct FormulaCase {
 };
 
 inline void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.formula; }
+
+// The message a formula fails with, or a text that says it did not fail.
+inline std::string failureOf(std::string_view formula) {
+  try {
+    return "no failure, result " + evalDecimal(formula);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
 
 }  // namespace hydrova::formula::testing
