@@ -1,5 +1,6 @@
 // The hydrova program: the first argument names a subcommand; without one
 // it evaluates formulas from standard input.
+#include "host/browser_command.h"
 #include "host/eval_command.h"
 
 #include <array>
@@ -17,9 +18,12 @@ struct Subcommand {
   Command run;
 };
 
-const std::array<Subcommand, 1> kSubcommands{{
+const std::array<Subcommand, 2> kSubcommands{{
     {"eval", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runEvalCommand(arguments, std::cin, std::cout, std::cerr);
+     }},
+    {"--browser", [](std::span<const std::string_view> arguments) {
+       return hydrova::host::runBrowserCommand(arguments, std::cout, std::cerr);
      }},
 }};
 

@@ -7,11 +7,17 @@ namespace hydrova::app::browser {
 
 class AppScreen final : public RendererSession {
  public:
-  explicit AppScreen(App& app) : session_(app, SessionOptions{.desktopHost = false, .startToolId = {}}) {}
+  explicit AppScreen(App& app) : session_(app, browserOptions()) {}
   void attach(ViewSink& sink) override { session_.attach(sink); }
   void handleCommand(const nlohmann::json& command) override { session_.handleCommand(command); }
 
  private:
+  // In a browser the page opens links and writes the clipboard itself.
+  static SessionOptions browserOptions() {
+    SessionOptions options;
+    options.desktopHost = false;
+    return options;
+  }
   AppSession session_;
 };
 

@@ -1,0 +1,139 @@
+#include "host/browser_command.h"
+
+#include "app/app.h"
+#include "app/browser/app_screen.h"
+#include "app/browser/browser_server.h"
+#include "app/platform/linux_platform.h"
+#include "app/runtime/command_line.h"
+#include "service/service.h"
+
+#include <csignal>
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef HYDROVA_UI_DIST_DIR
+#error "HYDROVA_UI_DIST_DIR must name the built page assets"
+#endif
+
+namespace hydrova::host {
+
+namespace {
+
+constexpr std::int64_t kIdleSweepMs = 60'000;
+
+struct BrowserArguments {
+  app::CommandLine common;
+  int port = 0;
+};
+
+std::optional<BrowserArguments> parse(std::span<const std::string_view> arguments, std::ostream& err) {
+  std::vector<std::string> texts{"hydrova"};
+  for (auto argument : arguments) texts.emplace_back(argument);
+  std::vector<const char*> argv;
+  for (auto& text : texts) argv.push_back(text.c_str());
+  BrowserArguments parsed;
+  try {
+    parsed.common = app::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+  } catch (const std::invalid_argument& error) {
+    err << "hydrova --browser: " << error.what() << "\n";
+    return std::nullopt;
+  }
+  const auto& rest = parsed.common.rest;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == "--port" && i + 1 < rest.size()) {
+      const std::string& text = rest[++i];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed.port);
+      if (error != std::errc() || end != text.data() + text.size() || parsed.port < 1 || parsed.port > 65535) {
+        err << "hydrova --browser: --port needs a port number from 1 to 65535\n";
+        return std::nullopt;
+      }
+    } else {
+      err << "hydrova --browser: unknown argument " << rest[i] << "\n"
+          << "usage: hydrova --browser [--port N] [--profile DIR] [--service URL] [--ca-bundle FILE]\n";
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+// Interrupts are taken by one thread with sigwait, so they arrive as a plain
+// function call instead of inside a signal handler. The mask must be set
+// before any other thread starts, so that every thread inherits it.
+sigset_t blockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+
+}  // namespace
+
+int runBrowserCommand(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const auto parsed = parse(arguments, err);
+  if (!parsed) return 2;
+  const sigset_t stopSignals = blockStopSignals();
+
+  const std::filesystem::path profile = parsed->common.profileDir.value_or(app::defaultProfileDir());
+  std::optional<service::Service> embedded;
+  std::string serviceUrl;
+  try {
+    if (parsed->common.serviceUrl) {
+      serviceUrl = *parsed->common.serviceUrl;
+    } else {
+      service::ServiceOptions options;
+      options.stateDir = profile / "service";
+      embedded.emplace(std::move(options));
+      embedded->start();
+      serviceUrl = embedded->baseUrl();
+    }
+  } catch (const std::exception& error) {
+    err << "hydrova --browser: the embedded service did not start: " << error.what() << "\n";
+    return 1;
+  }
+
+  app::LinuxPlatform platform(profile);
+  app::App application(platform, app::AppConfig{serviceUrl, parsed->common.caBundle});
+  app::browser::SessionRegistry registry(application.loop(), [&application] {
+    return std::make_unique<app::browser::AppScreen>(application);
+  });
+  app::browser::BrowserServer server(registry, {.assetDir = HYDROVA_UI_DIST_DIR, .port = parsed->port});
+  try {
+    server.start();
+  } catch (const std::exception& error) {
+    err << "hydrova --browser: " << error.what() << "\n";
+    return 1;
+  }
+
+  application.loop().post([&] {
+    application.start();
+    // Also what keeps the loop running while no tab is open.
+    application.loop().setInterval(kIdleSweepMs, [&registry] { registry.closeIdleTabs(); });
+  });
+
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    application.loop().post([&] {
+      registry.closeAll();
+      application.loop().quit();
+    });
+  });
+
+  out << "Hydrova: " << server.address() << std::endl;
+  application.loop().run();
+
+  // The loop can only end through the stopper, which has stopped the server.
+  stopper.join();
+  if (embedded) embedded->stop();
+  return 0;
+}
+
+}  // namespace hydrova::host

@@ -1,0 +1,46 @@
+// Starts `hydrova --browser` as a user would: a fresh profile, a free port,
+// the embedded service, and the address read from what it prints.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export async function startBrowserMode(binary, extraArguments = []) {
+  const profile = mkdtempSync(join(tmpdir(), 'hydrova-profile-'));
+  const started = performance.now();
+  const child = spawn(binary, ['--browser', '--profile', profile, ...extraArguments], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let errors = '';
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`no address printed; stderr:\n${errors}`)), 20000);
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /Hydrova: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (found) {
+        clearTimeout(timer);
+        resolve(found[1]);
+      }
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`hydrova --browser exited with ${code}; stderr:\n${errors}`));
+    });
+  });
+  return {
+    address,
+    started,
+    stderr: () => errors,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.once('exit', resolve));
+        child.kill('SIGTERM');
+        await exited;
+      }
+      rmSync(profile, { recursive: true, force: true });
+      return child.exitCode;
+    },
+  };
+}
