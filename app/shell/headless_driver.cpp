@@ -31,6 +31,10 @@ HeadlessDriver::HeadlessDriver(App& app, SessionOptions options, int width, int 
     : app_(app), session_(app, std::move(options)) {
   session_.attach(*this);
   command({{"type", "resize"}, {"width", width}, {"height", height}, {"scale", 1}});
+  // Nobody is signed in in a fresh store: skip to the main window as a user may.
+  if (root().value("kind", "") == "signIn") click("skip");
+  // A first skip asks for the user agreement once.
+  if (root().value("kind", "") == "signIn") click("popup:agree");
 }
 
 void HeadlessDriver::send(const nlohmann::json& message) {

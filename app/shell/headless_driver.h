@@ -13,7 +13,8 @@ namespace hydrova::app {
 
 class HeadlessDriver final : public ViewSink {
  public:
-  // Starts the session and sends the window size (wide layout by default).
+  // Starts the session, sends the window size (wide layout by default) and
+  // skips the sign-in page when nobody is signed in.
   HeadlessDriver(App& app, SessionOptions options = {}, int width = 800, int height = 738);
 
   void send(const nlohmann::json& message) override;

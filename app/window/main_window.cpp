@@ -210,6 +210,18 @@ void MainWindow::resize(int width, int height) {
   const bool wasNarrow = narrow_;
   narrow_ = width <= kNarrowLayoutMaxWidth;
   if (narrow_ != wasNarrow) pane_ = narrow_ ? 0 : 1;
+  if (settings_.desktopHost) {
+    // The host's own measure of the window, which the page's may round.
+    WindowControl& window = app_.platform().window();
+    const double scale = window.scaleFactor();
+    const WindowSize inner = window.innerSize();
+    if (scale > 0) {
+      width = static_cast<int>(inner.width / scale + 0.5);
+      height = static_cast<int>(inner.height / scale + 0.5);
+    } else {
+      width = height = 0;
+    }
+  }
   rememberWindowSize(app_.cache(), app_.options().options(), width, height, app_.platform().log());
   if (!narrow_ && tools_.currentId() == -1) makeCurrent(kFirstToolId, pageTitle(catalog_, kFirstToolId));
   screen_.changed();

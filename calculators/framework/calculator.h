@@ -36,6 +36,7 @@ class Calculator {
   std::vector<Option>& list(std::string_view key);
   const std::vector<Option>& list(std::string_view key) const;
   // Other working lists of the calculator (filtered tables, split columns).
+  // Adding a new name may move the others: do not hold a reference across it.
   Value& work(std::string_view name);
   const Value& work(std::string_view name) const;
 

@@ -60,7 +60,8 @@ const Value& PipeChoice::material(const Calculator& calc) const {
 }
 
 void PipeChoice::chooseMaterial(Calculator& calc) const {
-  const Value& pipe = material(calc);
+  // A copy: filling the working lists below may move the table's storage.
+  const Value pipe = material(calc);
   if (pipe.is_null()) {
     calc.list(sizeKey).clear();
     // A restored material that the table no longer has stops the restore.
