@@ -4,6 +4,7 @@
 // the calculation core reads.
 #pragma once
 
+#include "app/account/token_vault.h"
 #include "app/feedback/feedback.h"
 #include "app/gateway/gateway_client.h"
 #include "app/platform/platform.h"
@@ -55,6 +56,7 @@ class App {
   std::unique_ptr<RawStore> store_;
   Cache cache_;
   std::string deviceId_;
+  std::unique_ptr<TokenVault> tokenVault_;
   UserStore user_;
   OptionStore options_;
   GatewayClient gateway_;

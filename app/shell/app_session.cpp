@@ -1,5 +1,8 @@
 #include "app/shell/app_session.h"
 
+#include "app/account/account_panel.h"
+#include "app/account/sign_in_page.h"
+#include "app/account/sign_in_route.h"
 #include "app/window/main_window.h"
 
 #include <map>
@@ -28,11 +31,90 @@ WindowSettings windowSettings(App& app, SessionOptions options) {
 
 struct AppSession::Impl final : Feedback, Screen {
   Impl(App& app, SessionOptions options)
-      : app(app), desktopHost(options.desktopHost), window(app, *this, windowSettings(app, std::move(options))) {}
+      : app(app), desktopHost(options.desktopHost), settings(windowSettings(app, std::move(options))),
+        panel(app, accountHost) {
+    accountHost = AccountHost{
+        [this] { changed(); },
+        [this](DialogOptions dialog) { showDialog(std::move(dialog)); },
+        [this](int id) { viewWeb(id); },
+        [this](const std::string& url) { openAddress(url); },
+        [this] { replacePage(Page::main); },
+        [this] { replacePage(Page::signIn); },
+        [this] { return shownToolId(); },
+        [this] { reloadOpenTools(); },
+        {}};
+    StartHooks& hooks = settings.hooks;
+    if (!hooks.refreshUser) hooks.refreshUser = [this] { panel.refreshUser(true, true); };
+    if (!hooks.showSignIn) hooks.showSignIn = [this] { goToSignIn(this->app, accountHost, true); };
+    if (!hooks.showUserInfo) hooks.showUserInfo = [this] { panel.open(); };
+  }
 
   ~Impl() override {
     if (toastTimer != 0) app.loop().cancel(toastTimer);
     app.feedback().connect(nullptr);
+  }
+
+  // The start check: the main page for a signed-in user, else the sign-in page.
+  void start() { show(signedInAtStart(app) ? Page::main : Page::signIn); }
+
+  enum class Page { none, main, signIn };
+
+  // Pages are swapped from inside their own handlers (a sign-in answer, an
+  // ended session), so the swap waits for the loop's next turn.
+  void replacePage(Page next) {
+    if (next == requested) return;
+    requested = next;
+    app.loop().post([alive = std::weak_ptr<Impl*>(self), next] {
+      if (const auto impl = alive.lock(); impl && (*impl)->requested == next) (*impl)->show(next);
+    });
+  }
+
+  void show(Page next) {
+    requested = next;
+    if (next == Page::main) {
+      signIn.reset();
+      window = std::make_unique<MainWindow>(app, *this, settings);
+      window->start();
+      if (lastResize.is_object()) window->handleCommand(lastResize);
+    } else {
+      if (window) window->close();
+      window.reset();
+      panel.close();
+      signIn = std::make_unique<SignInPage>(app, accountHost);
+      signIn->start();
+    }
+    changed();
+  }
+
+  // Each open calculator fetches its reference data and saved inputs again,
+  // which may differ for the account now signed in.
+  void reloadOpenTools() {
+    if (!window) return;
+    for (const auto& entry : window->openTools().entries()) {
+      if (ToolFrame* frame = window->frame(entry.toolId)) frame->show();
+    }
+  }
+
+  std::optional<int> shownToolId() const {
+    if (!window) return std::nullopt;
+    const int id = window->openTools().currentId();
+    if (id < 0 || (window->narrow() && window->pane() != 1)) return std::nullopt;
+    return id;
+  }
+
+  void openAddress(const std::string& url) {
+    if (desktopHost) app.platform().openAddress(url);
+    else effect(Value{{"effect", "open"}, {"url", url}});
+  }
+
+  void viewWeb(int id) {
+    if (window) {
+      window->viewWeb(id);
+    } else if (id == 1) {
+      openAddress(settings.site.siteUrl + "/user-agreement.html");
+    } else if (id == 2) {
+      openAddress(settings.site.siteUrl + "/privacy-policy.html");
+    }
   }
 
   // Feedback: toasts over the work area and the message dialog.
@@ -144,19 +226,52 @@ struct AppSession::Impl final : Feedback, Screen {
     return node;
   }
 
+  Value pageRoot() const {
+    if (signIn) {
+      const Value page = signIn->view();
+      Value root{{"kind", "signIn"}, {"title", page["title"]}, {"page", page}, {"panel", signIn->popup()}};
+      // The sign-in page has no work area: its toasts stand in the middle.
+      root["toast"] = toast;
+      if (toast.is_object()) {
+        root["toast"]["scope"] = "window";
+        root["toast"]["position"] = "center";
+      }
+      return root;
+    }
+    if (!window) return Value{{"kind", "starting"}};
+    Value root = window->view();
+    root["panel"] = panel.view();
+    root["toast"] = toast;
+    return root;
+  }
+
+  bool handlePageCommand(const Value& command, const std::string& type) {
+    if (type == "resize") {
+      lastResize = command;
+      return !window || window->handleCommand(command);
+    }
+    if (signIn) return signIn->handleCommand(command);
+    if (panel.handleCommand(command)) return true;
+    return window && window->handleCommand(command);
+  }
+
   void flush() {
     renderPending = false;
-    Value root = window.view();
-    root["toast"] = toast;
+    Value root = pageRoot();
     root["dialog"] = dialogView();
-    root["panel"] = nullptr;
     view = nlohmann::json(Value{{"type", "view"}, {"rev", ++rev}, {"root", std::move(root)}});
     if (sink != nullptr) sink->send(view);
   }
 
   App& app;
   bool desktopHost;
-  MainWindow window;
+  WindowSettings settings;
+  AccountHost accountHost;
+  AccountPanel panel;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<SignInPage> signIn;
+  Page requested = Page::none;
+  Value lastResize;
   ViewSink* sink = nullptr;
   std::int64_t rev = 0;
   nlohmann::json view;
@@ -171,7 +286,7 @@ struct AppSession::Impl final : Feedback, Screen {
 
 AppSession::AppSession(App& app, SessionOptions options) : impl_(std::make_unique<Impl>(app, std::move(options))) {
   app.feedback().connect(impl_.get());
-  impl_->window.start();
+  impl_->start();
   impl_->flush();
 }
 
@@ -197,7 +312,7 @@ void AppSession::handleCommand(const nlohmann::json& message) {
     impl_->answerDialog(command);
   } else if (type == "clipboardResult") {
     impl_->clipboardAnswered(command);
-  } else if (!impl_->window.handleCommand(command)) {
+  } else if (!impl_->handlePageCommand(command, type)) {
     impl_->app.platform().log().line("view command ignored: " + type);
     return;
   }

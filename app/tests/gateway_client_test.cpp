@@ -43,7 +43,7 @@ class GatewayTest : public ::testing::Test {
         platform_(dir_.path() / "store.sqlite3", transport_),
         raw_(platform_.storeFile()),
         cache_(raw_, platform_.clock(), feedback_, platform_.log()),
-        user_(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log())) {
+        user_(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log()), vault_) {
     server_.routes().Post("/api_gateway", [this](const httplib::Request& req, httplib::Response& res) {
       answer(req, res);
     });
@@ -121,6 +121,7 @@ class GatewayTest : public ::testing::Test {
   RecordingFeedback feedback_;
   SqliteStore raw_;
   Cache cache_;
+  TokenVault vault_{dir_.path() / "token.key", nullptr, platform_.log()};
   UserStore user_;
   std::mutex mutex_;
   Seen seen_;
@@ -232,7 +233,7 @@ TEST_F(GatewayTest, HaveGDReplyIsCopiedIntoTheUserStore) {
   EXPECT_EQ(notified, 1);
   run(*gateway, {{"act", "reply"}});
   EXPECT_EQ(notified, 1);  // unchanged value, no change
-  UserStore reloaded(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log()));
+  UserStore reloaded(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log()), vault_);
   EXPECT_TRUE(reloaded.data().haveGDReply);
 }
 

@@ -19,7 +19,7 @@ class OptionSyncTest : public ::testing::Test {
       : platform_(dir_.path() / "store.sqlite3", transport_),
         raw_(platform_.storeFile()),
         cache_(raw_, platform_.clock(), feedback_, platform_.log()),
-        user_(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log())),
+        user_(PersistedState(raw_, UserStore::kStoreKey, feedback_, platform_.log()), vault_),
         options_(PersistedState(raw_, OptionStore::kStoreKey, feedback_, platform_.log()), cache_,
                  platform_.log()),
         gateway_(loop_, platform_, cache_, user_, feedback_, GatewayConfig{"https://service.test", {}}, "DEV"),
@@ -77,6 +77,7 @@ class OptionSyncTest : public ::testing::Test {
   RecordingFeedback feedback_;
   SqliteStore raw_;
   Cache cache_;
+  TokenVault vault_{dir_.path() / "token.key", nullptr, platform_.log()};
   UserStore user_;
   OptionStore options_;
   GatewayClient gateway_;

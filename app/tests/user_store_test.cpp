@@ -12,8 +12,10 @@ using namespace hydrova::app::testing;
 
 class UserStoreTest : public ::testing::Test {
  protected:
-  UserStore open() { return UserStore(PersistedState(raw_, UserStore::kStoreKey, feedback_, log_)); }
+  UserStore open() { return UserStore(PersistedState(raw_, UserStore::kStoreKey, feedback_, log_), vault_); }
   TempDir dir_;
+  RecordingLog vaultLog_;
+  TokenVault vault_{dir_.path() / "token.key", nullptr, vaultLog_};
   SqliteStore raw_{dir_.path() / "s.sqlite3"};
   RecordingFeedback feedback_;
   RecordingLog log_;

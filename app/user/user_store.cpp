@@ -18,18 +18,33 @@ bool blank(const std::string& text) {
 
 }  // namespace
 
-UserStore::UserStore(PersistedState persisted) : persisted_(std::move(persisted)) {
+UserStore::UserStore(PersistedState persisted, TokenVault& vault) : persisted_(std::move(persisted)), vault_(vault) {
+  bool rewrite = false;
   if (const auto state = persisted_.load()) {
     readText(*state, "uid", data_.uid);
     readText(*state, "userName", data_.userName);
     readText(*state, "nickName", data_.nickName);
     readText(*state, "avatarPath", data_.avatarPath);
     readText(*state, "loginType", data_.loginType);
-    readText(*state, "token", data_.token);
+    readText(*state, "token", keptToken_);
+    if (!TokenVault::isVaultForm(keptToken_)) {
+      // A record from before the vault: take the token, and at once put the
+      // vault's reference in its place on disk.
+      data_.token = keptToken_;
+      keptToken_ = vault_.seal(data_.token);
+      rewrite = true;
+    } else if (const auto token = vault_.open(keptToken_)) {
+      data_.token = *token;
+    } else {
+      // Key lost or record altered: nobody is signed in, and the start
+      // check clears the rest.
+      keptToken_.clear();
+    }
     if (const auto found = state->find("haveGDReply"); found != state->end() && found->is_boolean()) {
       data_.haveGDReply = found->get<bool>();
     }
   }
+  if (rewrite) persisted_.save(toJson());
 }
 
 Value UserStore::toJson() const {
@@ -39,7 +54,7 @@ Value UserStore::toJson() const {
   state["nickName"] = data_.nickName;
   state["avatarPath"] = data_.avatarPath;
   state["loginType"] = data_.loginType;
-  state["token"] = data_.token;
+  state["token"] = keptToken_;
   state["haveGDReply"] = data_.haveGDReply;
   return state;
 }
@@ -49,8 +64,8 @@ void UserStore::changed() {
   for (const auto& listener : listeners_) listener(data_);
 }
 
-bool UserStore::setUserData(const Value& serverUser) {
-  if (!serverUser.is_object()) return false;
+std::optional<UserData> UserStore::readServerUser(const Value& serverUser) const {
+  if (!serverUser.is_object()) return std::nullopt;
   UserData next = data_;
   // Account ids may come as numbers; their text form is what the pages show.
   const auto text = [&](const char* name, std::string& field) {
@@ -66,16 +81,37 @@ bool UserStore::setUserData(const Value& serverUser) {
   };
   if (!text("uid", next.uid) || !text("userName", next.userName) || !text("nickName", next.nickName) ||
       !text("avatarPath", next.avatarPath)) {
-    return false;
+    return std::nullopt;
   }
   next.loginType = "TEL";
-  data_ = std::move(next);
+  return next;
+}
+
+bool UserStore::setUserData(const Value& serverUser) {
+  auto next = readServerUser(serverUser);
+  if (!next) return false;
+  data_ = std::move(*next);
   changed();
   return true;
 }
 
-void UserStore::setToken(std::string token) {
+bool UserStore::signIn(const Value& serverUser, std::string token) {
+  auto next = readServerUser(serverUser);
+  if (!next) return false;
+  data_ = std::move(*next);
+  keepToken(std::move(token));
+  changed();
+  return true;
+}
+
+void UserStore::keepToken(std::string token) {
+  if (token == data_.token && keptToken_.empty() == token.empty()) return;
   data_.token = std::move(token);
+  keptToken_ = vault_.seal(data_.token);
+}
+
+void UserStore::setToken(std::string token) {
+  keepToken(std::move(token));
   changed();
 }
 
@@ -86,6 +122,7 @@ void UserStore::setHaveGDReply(bool value) {
 }
 
 void UserStore::clearUserData() {
+  keepToken({});
   data_ = UserData{};
   changed();
 }

@@ -1,12 +1,15 @@
 // The signed-in user, persisted under its plain key after every change. The
 // gateway reads `token` from it and writes `haveGDReply` into it; the
-// account pages build on the rest.
+// account pages build on the rest. The token is readable in memory only:
+// the stored record keeps the vault's reference to it instead.
 #pragma once
 
+#include "app/account/token_vault.h"
 #include "app/store/persisted_state.h"
 #include "core/record/record.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,7 @@ class UserStore {
  public:
   static constexpr const char* kStoreKey = "lD1sDi7nE";
 
-  explicit UserStore(PersistedState persisted);
+  UserStore(PersistedState persisted, TokenVault& vault);
 
   const UserData& data() const { return data_; }
 
@@ -35,6 +38,8 @@ class UserStore {
   // of texts. Leaves the token alone.
   bool setUserData(const Value& serverUser);
   void setToken(std::string token);
+  // A sign-in: the record and its token, stored together in one write.
+  bool signIn(const Value& serverUser, std::string token);
   void setHaveGDReply(bool value);
   void clearUserData();
   bool isLoggedInUser() const;
@@ -46,8 +51,13 @@ class UserStore {
   void changed();
   Value toJson() const;
 
+  std::optional<UserData> readServerUser(const Value& serverUser) const;
+  void keepToken(std::string token);
+
   PersistedState persisted_;
+  TokenVault& vault_;
   UserData data_;
+  std::string keptToken_;  // what the record holds in place of the token
   std::vector<std::function<void(const UserData&)>> listeners_;
 };
 

@@ -1,0 +1,19 @@
+// The operating system's store of secrets, where one is running: a token
+// kept there never touches the profile folder at all.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace hydrova::app {
+
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+  // Each returns false (or nothing) when the store cannot be reached.
+  virtual bool put(const std::string& secret) = 0;
+  virtual std::optional<std::string> get() = 0;
+  virtual void erase() = 0;
+};
+
+}  // namespace hydrova::app
