@@ -3,12 +3,14 @@ import { OutboxContext } from './context';
 import { applyEffect } from './effects';
 import type { ModelMessage, WindowNode } from './protocol';
 import type { Transport } from './transport/transport';
+import { SignInScreen } from './components/SignInScreen';
 import { WindowView } from './components/WindowView';
+import { isSignInRoot, type SignInRoot } from './signInNodes';
 import { useWindowEvents } from './hooks/useWindowEvents';
 
 interface Shown {
   rev: number;
-  root: WindowNode | null;
+  root: WindowNode | SignInRoot | null;
 }
 
 // Holds nothing but the newest view: every screen comes from the model.
@@ -35,7 +37,15 @@ export function App({ transport }: { transport: Transport }) {
   const outbox = useMemo(() => ({ send, rev: shown.rev }), [transport, shown.rev]);
   return (
     <OutboxContext.Provider value={outbox}>
-      {shown.root ? <WindowView window={shown.root} /> : <div class="starting" />}
+      {shown.root === null ? (
+        <div class="starting" />
+      ) : isSignInRoot(shown.root) ? (
+        <SignInScreen root={shown.root} />
+      ) : shown.root.kind === 'window' ? (
+        <WindowView window={shown.root} />
+      ) : (
+        <div class="starting" />
+      )}
     </OutboxContext.Provider>
   );
 }

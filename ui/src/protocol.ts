@@ -18,7 +18,10 @@ export interface NumberNode {
 }
 export interface TextNode {
   kind: 'text'; id: string; value: string; placeholder?: string; enabled?: boolean;
-  multiline?: boolean; maxlength?: number; password?: boolean;
+  multiline?: boolean; maxlength?: number; password?: boolean; inputmode?: string;
+}
+export interface StepperNode {
+  kind: 'stepper'; id: string; value: string; min: number; max: number; step?: number; enabled?: boolean;
 }
 export interface SelectNode {
   kind: 'select'; id: string; value: OptionValue | null; options: Option[];
@@ -48,7 +51,7 @@ export interface FormulaNode { kind: 'formula'; parts: FormulaPart[] }
 export interface SpacerNode { kind: 'spacer'; height?: 'half' | 'full' }
 
 export type WidgetNode =
-  | LabelNode | RowNode | GroupNode | SectionNode | NumberNode | TextNode | SelectNode
+  | LabelNode | RowNode | GroupNode | SectionNode | NumberNode | TextNode | StepperNode | SelectNode
   | CheckboxNode | RadioNode | ButtonNode | ResultNode | NoteNode | PictureNode
   | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode;
 
@@ -69,7 +72,7 @@ export interface Category { id: string; name: string; open: boolean; tools: Cata
 export interface Nav {
   avatar: string;
   shortcuts: Shortcut[];
-  search: { id: string; value: string };
+  search: { id: string; value: string; placeholder?: string };
   categories: Category[];
 }
 
@@ -115,7 +118,7 @@ export type ModelMessage =
 
 export type Command =
   | { type: 'input'; id: string; value: string; rev: number }
-  | { type: 'change'; id: string; value: string }
+  | { type: 'blur'; id: string; value: string }
   | { type: 'select'; id: string; value: OptionValue }
   | { type: 'check'; id: string; value: boolean }
   | { type: 'click'; id: string }

@@ -153,11 +153,11 @@ describe('typing', () => {
     assert.equal(await field.evaluate((node) => node === document.activeElement), true);
   });
 
-  test('leaving an edited field reports the change', async () => {
+  test('leaving an edited field says so', async () => {
     const field = page.locator('[data-id="S_管长_m"]');
     await field.fill('80');
     await page.locator('.title-text').click();
-    assert.deepEqual(await model.waitForCommand((c) => c.type === 'change'), { type: 'change', id: 'S_管长_m', value: '80' });
+    assert.deepEqual(await model.waitForCommand((c) => c.type === 'blur'), { type: 'blur', id: 'S_管长_m', value: '80' });
   });
 });
 

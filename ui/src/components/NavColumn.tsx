@@ -29,7 +29,7 @@ export function NavColumn({ nav }: { nav: Nav }) {
           ))}
         </div>
       </div>
-      <SearchBox id={nav.search.id} value={nav.search.value} />
+      <SearchBox id={nav.search.id} value={nav.search.value} placeholder={nav.search.placeholder} />
       <div class="catalog">
         {nav.categories.map((category) => (
           <CatalogCategory key={category.id} category={category} />

@@ -1,7 +1,7 @@
 import { useTypedField } from '../hooks/useTypedField';
 import { Icon } from './icons';
 
-export function SearchBox({ id, value }: { id: string; value: string }) {
+export function SearchBox({ id, value, placeholder }: { id: string; value: string; placeholder?: string }) {
   const field = useTypedField<HTMLInputElement>(id, value);
   return (
     <div class="search">
@@ -10,7 +10,7 @@ export function SearchBox({ id, value }: { id: string; value: string }) {
         ref={field.ref}
         class="search-input"
         type="text"
-        placeholder="搜索"
+        placeholder={placeholder ?? '搜索'}
         defaultValue={value}
         onInput={field.onInput}
         onBlur={field.onBlur}

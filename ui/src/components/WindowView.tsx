@@ -23,7 +23,13 @@ export function WindowView({ window: win }: { window: WindowNode }) {
       <NavColumn nav={win.nav} />
       <WorkArea work={win.work} toast={toastOverWork ? win.toast : null} />
       {win.panel && (
-        <div class="panel-cover">
+        <div
+          class="panel-cover"
+          onClick={(event) => {
+            // A click beside the card closes the panel; one inside it is the card's.
+            if (event.target === event.currentTarget) send({ type: 'click', id: 'panel:close' });
+          }}
+        >
           <div class="panel">
             <PageView page={win.panel} />
           </div>

@@ -36,7 +36,7 @@ export function useTypedField<T extends Field>(id: string, modelValue: string) {
   // (clamp a number to its range, trim blanks), so its value shows again.
   const onBlur = (event: Event) => {
     const field = event.currentTarget as Field;
-    if (edited.current) send({ type: 'change', id, value: field.value });
+    if (edited.current) send({ type: 'blur', id, value: field.value });
     edited.current = false;
     typed.current = null;
     if (field.value !== modelValue) field.value = modelValue;

@@ -12,7 +12,11 @@ export function RowView({ row, slots }: { row: PlacedRow; slots: number }) {
         const controlsEnd = last ? slots * 2 + 1 : row.segments[index + 1].slot * 2 + 1;
         return [
           segment.label && (
-            <div key={`l${index}`} class="grid-label" style={{ gridColumn: `${labelColumn}` }}>
+            <div
+              key={`l${index}`}
+              class={`grid-label${last && segment.items.length === 0 ? ' trailing' : ''}`}
+              style={{ gridColumn: `${labelColumn}` }}
+            >
               <LabelWidget node={segment.label} />
             </div>
           ),

@@ -6,7 +6,7 @@ import { Widget } from './Widget';
 // Rows and results are laid on one grid per section; anything else (notes,
 // charts, tables, spacers) takes the whole width between them.
 function asRow(child: WidgetNode): WidgetNode[] | null {
-  if (child.kind === 'row') return child.children;
+  if (child.kind === 'row') return startsWithLabel(child.children) ? child.children : null;
   if (child.kind === 'result') return [child];
   return null;
 }
@@ -22,6 +22,12 @@ export function SectionWidget({ node }: { node: SectionNode }) {
         {node.children.map((child, index) =>
           rowChildren[index] ? (
             <RowView key={rowKey(child, index)} row={rows[nextRow++]} slots={slots} />
+          ) : child.kind === 'row' ? (
+            <div key={rowKey(child, index)} class="free-row">
+              {child.children.map((item, position) => (
+                <Widget key={'id' in item && typeof item.id === 'string' ? item.id : `${position}`} node={item} />
+              ))}
+            </div>
           ) : (
             <div key={rowKey(child, index)} class="grid-wide">
               <Widget node={child} />
@@ -31,6 +37,10 @@ export function SectionWidget({ node }: { node: SectionNode }) {
       </div>
     </section>
   );
+}
+
+function startsWithLabel(children: WidgetNode[]): boolean {
+  return children.length > 0 && (children[0].kind === 'label' || children[0].kind === 'result');
 }
 
 // A stable key keeps a row's fields (and the focus in them) in place when

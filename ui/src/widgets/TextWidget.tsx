@@ -10,6 +10,7 @@ export function TextWidget({ node }: { node: TextNode }) {
     placeholder: node.placeholder ?? '',
     disabled: node.enabled === false,
     maxLength: node.maxlength,
+    inputMode: node.inputmode,
     onInput: field.onInput,
     onBlur: field.onBlur,
   };

@@ -13,6 +13,7 @@ import { ResultWidget } from './ResultWidget';
 import { SectionWidget } from './SectionWidget';
 import { SelectWidget } from './SelectWidget';
 import { SpacerWidget } from './SpacerWidget';
+import { StepperWidget } from './StepperWidget';
 import { TableWidget } from './TableWidget';
 import { TabsWidget } from './TabsWidget';
 import { TextWidget } from './TextWidget';
@@ -33,6 +34,7 @@ export function Widget({ node }: { node: WidgetNode }) {
     case 'label': return <LabelWidget node={node} />;
     case 'number': return <NumberWidget node={node} />;
     case 'text': return <TextWidget node={node} />;
+    case 'stepper': return <StepperWidget node={node} />;
     case 'select': return <SelectWidget node={node} />;
     case 'checkbox': return <CheckboxWidget node={node} />;
     case 'radio': return <RadioWidget node={node} />;
