@@ -189,6 +189,18 @@ describe('events sent to the model', () => {
     await model.waitForCommand((c) => c.type === 'input' && c.id === 'search' && c.value === '');
   });
 
+  test('a number box with minus and plus clicks its ends and greys the one it sits at', async () => {
+    model.push(view((root) => {
+      root.work.current.page = { kind: 'page', title: '设置关于', children: [{ kind: 'section', title: '通用设置', children: [
+        { kind: 'row', children: [{ kind: 'label', text: '显示小数位数：', column: 0 }, { kind: 'stepper', id: 'decimalPlaces', value: '9', min: 0, max: 9, step: 1 }] },
+      ] }] };
+    }));
+    await page.waitForSelector('[data-id="decimalPlaces"]');
+    assert.equal(await page.locator('[data-id="decimalPlaces:plus"]').isDisabled(), true);
+    await page.click('[data-id="decimalPlaces:minus"]');
+    assert.deepEqual(await model.waitForCommand((c) => c.type === 'click'), { type: 'click', id: 'decimalPlaces:minus' });
+  });
+
   const swipes = [
     { name: 'a drag to the left', from: [600, 400], to: [500, 410], expect: 'left' },
     { name: 'a drag to the right', from: [400, 620], to: [460, 600], expect: 'right' },
