@@ -68,7 +68,7 @@ test('register, sign in, see the account panel, sign out', async () => {
   await type(page, 'phone', phone);
   await type(page, 'password', 'Pipe-flow1');
   await type(page, 'captcha', '7777');
-  await page.locator('[data-id="agreed"]').check();
+  await page.locator('label.checkbox:has([data-id="agreed"])').click();
   await page.screenshot({ path: join(screenshots, 'sign-in-register.png') });
   await page.locator('[data-id="smsSend"]').click();
   await page.waitForFunction(() => /秒$/.test(document.querySelector('[data-id="smsSend"]')?.textContent ?? ''));
@@ -82,7 +82,7 @@ test('register, sign in, see the account panel, sign out', async () => {
   await second.waitForSelector('.signin-card');
   assert.equal(await second.locator('[data-id="phone"]').inputValue(), phone);
   await type(second, 'password', 'Pipe-flow1');
-  await second.locator('[data-id="agreed"]').check();
+  await second.locator('label.checkbox:has([data-id="agreed"])').click();
   await second.locator('[data-id="submit"]').click();
   await second.waitForSelector('.window', { timeout: 10000 });
   await second.setViewportSize({ width: 800, height: 738 });
