@@ -1,6 +1,8 @@
 // The hydrova program: the first argument names a subcommand; without one
-// it evaluates formulas from standard input.
+// it opens the desktop window, or serves browser mode where there is no
+// display to open it on.
 #include "host/browser_command.h"
+#include "host/desktop_command.h"
 #include "host/eval_command.h"
 
 #include <array>
@@ -18,16 +20,19 @@ struct Subcommand {
   Command run;
 };
 
-const std::array<Subcommand, 2> kSubcommands{{
+const std::array<Subcommand, 3> kSubcommands{{
     {"eval", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runEvalCommand(arguments, std::cin, std::cout, std::cerr);
      }},
     {"--browser", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runBrowserCommand(arguments, std::cout, std::cerr);
      }},
+    {"desktop", [](std::span<const std::string_view> arguments) {
+       return hydrova::host::runDesktopCommand(arguments, std::cout, std::cerr);
+     }},
 }};
 
-constexpr std::string_view kDefaultCommand = "eval";
+std::string_view defaultCommand() { return hydrova::host::desktopAvailable() ? "desktop" : "--browser"; }
 
 }  // namespace
 
@@ -35,7 +40,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   std::span<const std::string_view> rest(arguments);
-  std::string_view name = kDefaultCommand;
+  std::string_view name;
   if (!rest.empty()) {
     for (const auto& subcommand : kSubcommands) {
       if (subcommand.name == rest.front()) {
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (name.empty()) name = defaultCommand();
   for (const auto& subcommand : kSubcommands) {
     if (subcommand.name == name) return subcommand.run(rest);
   }

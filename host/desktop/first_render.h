@@ -1,5 +1,5 @@
-// Tells when a web view first shows a drawn page: the page has loaded and
-// its renderer has put something into the document and painted it.
+// Waits until what a web view's page has just put into its document has
+// been painted.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -8,8 +8,9 @@
 
 namespace hydrova::host {
 
-// `rendered` runs once on the main thread. The view must stay alive until
-// then (it is referenced meanwhile).
-void whenFirstRendered(WebKitWebView* view, std::function<void()> rendered);
+// `painted` runs once on the main thread, after the page's next two
+// animation frames (by the second, the first has reached the screen).
+// The view is referenced meanwhile.
+void afterNextPaint(WebKitWebView* view, std::function<void()> painted);
 
 }  // namespace hydrova::host

@@ -2,11 +2,13 @@
 
 #include "host/desktop/asset_scheme.h"
 #include "host/desktop/click_listener_script.h"
+#include "host/desktop/first_render.h"
 #include "host/desktop/main_thread.h"
 #include "host/links/link_click.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace hydrova::host {
 
@@ -16,6 +18,7 @@ namespace hydrova::host {
 struct PageChannel::Shared {
   WebKitWebView* view = nullptr;
   std::uint64_t page = 0;  // grows with every page load
+  std::function<void()> firstViewShown;
 };
 
 namespace {
@@ -29,13 +32,24 @@ std::string messageText(WebKitJavascriptResult* result) {
   return copy;
 }
 
-void reportScriptFailure(GObject* view, GAsyncResult* result, gpointer) {
+struct Delivery {
+  std::shared_ptr<PageChannel::Shared> shared;
+  bool view;  // a view message, as opposed to an effect
+};
+
+void onDelivered(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(data));
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (value != nullptr) g_object_unref(value);
   if (error != nullptr) {
     std::fprintf(stderr, "hydrova: the page did not take a message: %s\n", error->message);
     g_error_free(error);
+    return;
+  }
+  auto& shared = *delivery->shared;
+  if (delivery->view && shared.firstViewShown && shared.view != nullptr) {
+    afterNextPaint(shared.view, std::exchange(shared.firstViewShown, nullptr));
   }
 }
 
@@ -45,17 +59,20 @@ void PageChannel::send(const nlohmann::json& message) const {
   if (!shared_) return;
   // JSON is a JavaScript expression, so the text goes into the call as it
   // is; the dump escapes everything a string literal needs escaped.
-  std::string script = "window.hydrovaReceive(" + message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
-  postToMainThread([shared = shared_, page = page_, script = std::move(script)] {
+  std::string script =
+      "window.hydrovaReceive(" + message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+  const auto type = message.find("type");
+  const bool view = type != message.end() && *type == "view";
+  postToMainThread([shared = shared_, page = page_, script = std::move(script), view] {
     if (shared->view == nullptr || shared->page != page) return;
     webkit_web_view_evaluate_javascript(shared->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, reportScriptFailure, nullptr);
+                                        nullptr, nullptr, onDelivered, new Delivery{shared, view});
   });
 }
 
 PageBridge::PageBridge(WebKitWebView* view, PageModel* model, LinkOpener& opener)
-    : view_(view),
-      content_(webkit_web_view_get_user_content_manager(view)),
+    : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+      content_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)))),
       model_(model),
       opener_(opener),
       shared_(std::make_shared<PageChannel::Shared>()) {
@@ -81,7 +98,11 @@ PageBridge::~PageBridge() {
   webkit_user_content_manager_unregister_script_message_handler(content_, std::string(kLinkChannel).c_str());
   webkit_user_content_manager_remove_all_scripts(content_);
   shared_->view = nullptr;
+  g_object_unref(content_);
+  g_object_unref(view_);
 }
+
+void PageBridge::whenFirstViewShown(std::function<void()> shown) { shared_->firstViewShown = std::move(shown); }
 
 bool PageBridge::showsOwnPage() const {
   // Only the pages from the program file speak for the user: a web page

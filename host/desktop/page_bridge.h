@@ -13,6 +13,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -45,12 +46,17 @@ class PageModel {
 class PageBridge {
  public:
   // Registers the handlers and the click listener on the view's content
-  // manager; call before the first page loads. View, model and opener must
-  // outlive the bridge; the model may be null (a page without a model).
+  // manager; call before the first page loads. The bridge keeps the view
+  // referenced, so it may outlive the window; model and opener must outlive
+  // the bridge. The model may be null (a page without a model).
   PageBridge(WebKitWebView* view, PageModel* model, LinkOpener& opener);
   ~PageBridge();
   PageBridge(const PageBridge&) = delete;
   PageBridge& operator=(const PageBridge&) = delete;
+
+  // `shown` runs once on the main thread, when the page has taken the
+  // first view message and painted it: the window's first render.
+  void whenFirstViewShown(std::function<void()> shown);
 
  private:
   static void onViewMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 namespace hydrova::host {
 namespace {
 

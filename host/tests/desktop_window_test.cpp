@@ -221,11 +221,19 @@ TEST_F(DesktopWindowTest, ForgedLinkMessagesAreCheckedByTheHost) {
 TEST_F(DesktopWindowTest, BridgeCarriesMessagesBothWaysFromAnyThread) {
   ASSERT_TRUE(loadPage("/bridge_test.html"));
   ASSERT_TRUE(runUntil([&] { return model_.readies == 1; }));
+  bool firstViewShown = false;
+  bridge_->whenFirstViewShown([&] { firstViewShown = true; });
+  model_.channel.send({{"type", "effect"}, {"effect", "open"}, {"url", "https://example.invalid/"}});
+  ASSERT_TRUE(runUntil([&] { return model_.commands.size() == 1; }));
+  drain();
+  EXPECT_FALSE(firstViewShown);  // an effect is no view
+  model_.commands.clear();
   const nlohmann::json view = {{"type", "view"}, {"rev", 1}, {"root", {{"title", "生活给水 \"DN\" </script>\u2028"}}}};
   std::thread model([&, channel = model_.channel] { channel.send(view); });
   model.join();
   ASSERT_TRUE(runUntil([&] { return !model_.commands.empty(); }));
   EXPECT_EQ(model_.commands[0], (nlohmann::json{{"type", "echo"}, {"message", view}}));
+  ASSERT_TRUE(runUntil([&] { return firstViewShown; }));
 
   // After a reload the old page's channel is dead; the new page announces
   // itself again and gets a channel of its own.
