@@ -36,6 +36,7 @@ struct DesktopArguments {
   app::CommandLine common;
   std::optional<std::string> screenshot;
   std::optional<std::string> screenshotWhen;
+  std::vector<nlohmann::json> commands;
   bool exitAfterFirstRender = false;
   bool startupReport = false;
 };
@@ -57,7 +58,13 @@ std::optional<DesktopArguments> parse(std::span<const std::string_view> argument
     const bool hasValue = i + 1 < rest.size();
     if (rest[i] == "--screenshot" && hasValue) parsed.screenshot = rest[++i];
     else if (rest[i] == "--screenshot-when" && hasValue) parsed.screenshotWhen = rest[++i];
-    else if (rest[i] == "--exit-after-first-render") parsed.exitAfterFirstRender = true;
+    else if (rest[i] == "--send-command" && hasValue) {
+      parsed.commands.push_back(nlohmann::json::parse(rest[++i], nullptr, false));
+      if (!parsed.commands.back().is_object()) {
+        err << "hydrova: --send-command needs a JSON object\n";
+        return std::nullopt;
+      }
+    } else if (rest[i] == "--exit-after-first-render") parsed.exitAfterFirstRender = true;
     else if (rest[i] == "--startup-report") parsed.startupReport = true;
     else {
       err << "hydrova: unknown argument " << rest[i] << "\n" << kUsage;
@@ -78,12 +85,16 @@ void printStartupReport(std::ostream& out, std::int64_t renderedMs) {
 // for the selector, saves the picture, then closes the window if asked.
 class FirstRenderActions {
  public:
-  FirstRenderActions(const DesktopArguments& arguments, DesktopWindow& window, std::ostream& out, int& status)
-      : arguments_(arguments), window_(window), out_(out), status_(status) {}
+  FirstRenderActions(const DesktopArguments& arguments, DesktopWindow& window, PageModel& model, std::ostream& out,
+                     int& status)
+      : arguments_(arguments), window_(window), model_(model), out_(out), status_(status) {}
 
   void rendered() {
     renderedMs_ = millisecondsSinceProcessStart();
     if (arguments_.startupReport) printStartupReport(out_, renderedMs_);
+    // As if the renderer had sent them: a test can get past the sign-in
+    // page to the screen it wants to see.
+    for (const nlohmann::json& command : arguments_.commands) model_.pageCommand(command);
     if (!arguments_.screenshot) return finish();
     if (!arguments_.screenshotWhen) return takeScreenshot();
     waitForSelector();
@@ -127,6 +138,7 @@ class FirstRenderActions {
 
   const DesktopArguments& arguments_;
   DesktopWindow& window_;
+  PageModel& model_;
   std::ostream& out_;
   int& status_;
   std::int64_t renderedMs_ = 0;
@@ -192,7 +204,7 @@ int runDesktopCommand(std::span<const std::string_view> arguments, std::ostream&
     SessionPageModel model(*application, std::move(sessionOptions));
     SystemLinkOpener opener;
     PageBridge bridge(window.webView(), &model, opener);
-    FirstRenderActions actions(*parsed, window, out, status);
+    FirstRenderActions actions(*parsed, window, model, out, status);
     bridge.whenFirstViewShown([&actions] { actions.rendered(); });
     window.onClosed([&model] {
       model.windowClosed();

@@ -7,6 +7,8 @@
 //   --screenshot FILE        after the first render, save the window's
 //                            picture as PNG (with --screenshot-when, once a
 //                            CSS selector matches in the page)
+//   --send-command JSON      after the first render, hand the model this
+//                            view-protocol command as if the page sent it
 //   --exit-after-first-render  close once the first render (and any
 //                            screenshot) is done
 //   --startup-report         print the time to the first render and the
