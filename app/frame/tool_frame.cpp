@@ -1,5 +1,7 @@
 #include "app/frame/tool_frame.h"
 
+#include "calculators/framework/sub_panel.h"
+
 #include <algorithm>
 
 namespace hydrova::app {
@@ -128,9 +130,14 @@ bool ToolFrame::handleCommand(const Value& command) {
   const std::string type = command.value("type", "");
   const std::string id = command.value("id", "");
   if (type == "click") {
-    if (id == "calc") pressCalculate();
-    else if (id == "report") pressReport();
-    else return false;
+    if (id == "calc") {
+      pressCalculate();
+    } else if (id == "report") {
+      pressReport();
+    } else {
+      if (!calculator_.act(id)) return false;
+      if (services_.changed) services_.changed();
+    }
     return true;
   }
   if (type != "input" && type != "select" && type != "check") return false;
@@ -144,6 +151,10 @@ bool ToolFrame::handleCommand(const Value& command) {
 }
 
 Value ToolFrame::page() const {
+  // A sub-panel takes the frame's place until the calculator hides it.
+  if (const auto panel = tool_.panels.find(calculator_.shownPanel()); panel != tool_.panels.end()) {
+    return calc::subPanelPage(panel->second, calculator_);
+  }
   Value page{{"kind", "toolFrame"}, {"toolId", toolId()}, {"reportShown", reportShown_}};
   if (reportShown_) {
     page["sections"] = Value::array();

@@ -65,6 +65,11 @@ void Calculator::receiveData(const Record& data) {
 
 void Calculator::restore(const Record& saved) {
   restoring_ = true;
+  if (tool_.savesWholeState) {
+    for (const auto& [key, value] : saved.items()) state_[key] = value;
+    restoring_ = false;
+    return;
+  }
   try {
     for (const auto& key : tool_.savedFields) {
       const auto value = saved.find(key);
@@ -98,6 +103,7 @@ bool Calculator::calculate(const std::string& pressureMainUnit) {
 }
 
 Record Calculator::savedInputs() const {
+  if (tool_.savesWholeState) return state_;
   Record saved = Record::object();
   for (const auto& key : tool_.savedFields) {
     if (const auto value = state_.find(key); value != state_.end()) saved[key] = *value;
@@ -116,9 +122,42 @@ Calculator::Report Calculator::report() const {
   }
 }
 
+namespace {
+
+// "delete:3" names the action "delete" with the argument "3".
+std::pair<std::string_view, std::string_view> splitId(std::string_view id) {
+  const auto colon = id.find(':');
+  if (colon == std::string_view::npos) return {id, {}};
+  return {id.substr(0, colon), id.substr(colon + 1)};
+}
+
+}  // namespace
+
+bool Calculator::act(std::string_view id) {
+  const auto [name, argument] = splitId(id);
+  const auto action = tool_.actions.find(name);
+  if (action == tool_.actions.end()) return false;
+  try {
+    action->second(*this, argument);
+  } catch (const std::exception& error) {
+    toast(errorMessage(error.what()));
+  }
+  return true;
+}
+
 bool Calculator::change(std::string_view key, Value value) {
   const auto field = state_.find(key);
-  if (field == state_.end()) return false;
+  if (field == state_.end()) {
+    const auto [name, argument] = splitId(key);
+    const auto edit = tool_.edits.find(name);
+    if (edit == tool_.edits.end()) return false;
+    try {
+      edit->second(*this, argument, value);
+    } catch (const std::exception& error) {
+      toast(errorMessage(error.what()));
+    }
+    return true;
+  }
   *field = std::move(value);
   if (const auto handler = tool_.onChange.find(key); handler != tool_.onChange.end()) {
     try {

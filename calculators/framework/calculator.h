@@ -68,9 +68,21 @@ class Calculator {
   };
   Report report() const;
 
-  // A change by the user: sets the field and runs its handler. False for a
-  // key the state record does not have.
+  // A change by the user: sets the field and runs its handler. A key the
+  // state record does not have goes to the tool's edit of that name; false
+  // when there is none.
   bool change(std::string_view key, Value value);
+  // A click on one of the tool's own buttons; false when it has no such action.
+  bool act(std::string_view id);
+
+  // The sub-panel shown instead of the frame; "" while the frame shows.
+  const std::string& shownPanel() const { return panel_; }
+  void openPanel(std::string name) { panel_ = std::move(name); }
+  void closePanel() { panel_.clear(); }
+
+  // The calculated flag goes when a row is deleted: the last results no
+  // longer describe the list.
+  void forgetCalculation() { calculated_ = false; }
 
  private:
   const ToolDefinition& tool_;
@@ -81,6 +93,7 @@ class Calculator {
   std::map<std::string, std::vector<Option>, std::less<>> lists_;
   Value work_ = Value::object();
   std::optional<std::string> template_;
+  std::string panel_;
   bool restoring_ = false;
   bool calculated_ = false;
 };

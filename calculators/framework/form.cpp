@@ -75,6 +75,10 @@ Value checkbox(const Calculator& calc, std::string_view key, std::string text, b
   return node;
 }
 
+Value radio(const Calculator& calc, std::string_view key, const std::vector<Option>& options) {
+  return Value{{"kind", "radio"}, {"id", key}, {"value", stateValue(calc, key)}, {"options", optionNodes(options)}};
+}
+
 Value result(const Calculator& calc, std::string text, std::string_view displayKey, std::string unit, bool error) {
   const auto found = calc.display().find(displayKey);
   Value node{{"kind", "result"}, {"label", std::move(text)},
@@ -86,6 +90,30 @@ Value result(const Calculator& calc, std::string text, std::string_view displayK
 
 Value note(std::string text, std::string style) {
   return Value{{"kind", "note"}, {"text", std::move(text)}, {"style", std::move(style)}};
+}
+
+Value button(std::string id, std::string text, std::string style) {
+  return Value{{"kind", "button"}, {"id", std::move(id)}, {"text", std::move(text)}, {"style", std::move(style)}};
+}
+
+Value runs(std::vector<Run> parts) {
+  Value list = Value::array();
+  for (auto& part : parts) {
+    Value run{{"text", std::move(part.text)}};
+    if (!part.color.empty()) run["color"] = std::move(part.color);
+    list.push_back(std::move(run));
+  }
+  return Value{{"kind", "runs"}, {"runs", std::move(list)}};
+}
+
+Value table(std::vector<std::string> columns, std::vector<std::vector<Value>> cells) {
+  Value rowsList = Value::array();
+  for (auto& line : cells) {
+    Value cellList = Value::array();
+    for (auto& cell : line) cellList.push_back(std::move(cell));
+    rowsList.push_back(std::move(cellList));
+  }
+  return Value{{"kind", "table"}, {"columns", std::move(columns)}, {"rows", std::move(rowsList)}};
 }
 
 Value row(std::string labelText, std::vector<Value> controls) {

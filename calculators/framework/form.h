@@ -37,10 +37,23 @@ Value select(const Calculator& calc, std::string_view key, Choice choice = {});
 Value select(const Calculator& calc, std::string_view key, const std::vector<Option>& options, Choice choice = {});
 Value select(const Calculator& calc, std::string_view key, const std::vector<OptionPair>& options, Choice choice = {});
 Value checkbox(const Calculator& calc, std::string_view key, std::string text, bool enabled = true);
+// Options to choose one of, all in view (a "select" command chooses).
+Value radio(const Calculator& calc, std::string_view key, const std::vector<Option>& options);
 // A read-only result: the display record's text with its unit.
 Value result(const Calculator& calc, std::string text, std::string_view displayKey, std::string unit,
              bool error = false);
 Value note(std::string text, std::string style = "plain");
+// A button of the calculator's own; its id names the action it runs.
+Value button(std::string id, std::string text, std::string style = "default");
+
+// A table cell made of text runs, each with its own colour ("" the default).
+struct Run {
+  std::string text;
+  std::string color;
+};
+Value runs(std::vector<Run> parts);
+// Cells are texts or nodes (runs, buttons, number fields).
+Value table(std::vector<std::string> columns, std::vector<std::vector<Value>> cells);
 
 // One form line: a label in column 0 followed by its controls.
 Value row(std::string labelText, std::vector<Value> controls);

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "app/reference/reference_item.h"
+#include "calculators/framework/sub_panel.h"
 #include "core/record/record.h"
 #include "core/report/calc_book.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hydrova::calc {
@@ -17,6 +19,12 @@ namespace hydrova::calc {
 class Calculator;
 
 using Handler = std::function<void(Calculator&)>;
+// A button of the form or of a panel. Its id is the action's name, or the
+// name, ":" and an argument ("delete:3" deletes row 3).
+using Action = std::function<void(Calculator&, std::string_view argument)>;
+// An input that is no state field (a panel's own table cell), named like an
+// action: "count:2" is the count of the panel's row 2.
+using Edit = std::function<void(Calculator&, std::string_view argument, const Value& value)>;
 // Rows of the form, built afresh from the state at every view.
 using FormBuilder = std::function<Value(const Calculator&)>;
 
@@ -34,6 +42,9 @@ struct ToolDefinition {
   // order they are restored (a handler of an earlier field may fill lists
   // that a later one needs).
   std::vector<std::string> savedFields;
+  // Tools with row lists keep the whole state record (rows and last results)
+  // instead, and restore every field of it as saved.
+  bool savesWholeState = false;
 
   // The tables have arrived: fill the lists. Missing tables are toasted here.
   Handler onData;
@@ -44,6 +55,11 @@ struct ToolDefinition {
   // The tool's own steps, after the frame's common start. False ends the
   // calculation quietly (a check already said why); errors are thrown.
   std::function<bool(Calculator&)> calculate;
+  // Buttons other than the frame's own, and inputs kept outside the state.
+  std::map<std::string, Action, std::less<>> actions;
+  std::map<std::string, Edit, std::less<>> edits;
+  // Sub-panels by name; Calculator::openPanel shows one instead of the frame.
+  std::map<std::string, SubPanel, std::less<>> panels;
 
   FormBuilder inputs;
   FormBuilder results;

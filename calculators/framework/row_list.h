@@ -1,0 +1,46 @@
+// Row lists: a block of fields repeated once per row, each key ending in its
+// 1-based row number ("S_管段流量_ls3"), with the count in I_总行数. Adding
+// appends a row with the declared initial values; deleting a row moves every
+// later row up one number, so the keys stay 1…n without holes, as the
+// report's repeated blocks expect.
+#pragma once
+
+#include "core/record/record.h"
+
+#include <string>
+#include <vector>
+
+namespace hydrova::calc {
+
+inline constexpr const char* kRowCountKey = "I_总行数";
+
+struct RowField {
+  std::string key;  // without the row number: "S_管段流量_ls"
+  Value initial;
+};
+
+class RowList {
+ public:
+  explicit RowList(std::vector<RowField> fields, int minimumRows = 1);
+
+  int count(const Record& state) const;
+  // The key of a field in a row: key("S_管长_m", 2) is "S_管长_m2".
+  static std::string key(const std::string& field, int row);
+
+  // Sets the count to `rows` (at least the minimum), filling new rows with
+  // the initial values and removing the fields of rows past the end.
+  void resize(Record& state, int rows) const;
+  void add(Record& state) const { resize(state, count(state) + 1); }
+  // Removes row `row` (1-based) and renumbers those after it; false (and no
+  // change) for a row that does not exist or when only the minimum is left.
+  bool remove(Record& state, int row) const;
+
+  // The saved fields for the current rows, for the tool's saved inputs.
+  std::vector<std::string> savedKeys(const Record& state) const;
+
+ private:
+  std::vector<RowField> fields_;
+  int minimumRows_;
+};
+
+}  // namespace hydrova::calc
