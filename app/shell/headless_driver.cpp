@@ -43,10 +43,10 @@ void HeadlessDriver::send(const nlohmann::json& message) {
     return;
   }
   const auto& toast = message["root"]["toast"];
-  if (toast.is_object()) {
-    const std::string title = toast.value("title", "");
-    if (toasts_.empty() || toasts_.back() != title) toasts_.push_back(title);
-  }
+  const std::string title = toast.is_object() ? toast.value("title", "") : std::string();
+  // A toast stays in every view while it shows: count it once.
+  if (!title.empty() && title != shownToast_) toasts_.push_back(title);
+  shownToast_ = title;
 }
 
 void HeadlessDriver::runFor(std::int64_t ms) {

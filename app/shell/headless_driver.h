@@ -51,6 +51,7 @@ class HeadlessDriver final : public ViewSink {
   App& app_;
   AppSession session_;
   std::vector<std::string> toasts_;
+  std::string shownToast_;
   std::vector<nlohmann::json> effects_;
 };
 

@@ -1,6 +1,7 @@
 // The main window through the session, as a renderer would see it.
 #include "app/shell/tests/loopback_app.h"
 #include "app/window/window_size.h"
+#include "calculators/framework/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,18 @@ std::vector<int> shownToolIds(const json& root) {
   for (const auto& category : root["nav"]["categories"]) {
     for (const auto& tool : category["tools"]) ids.push_back(tool["toolId"].get<int>());
   }
+  return ids;
+}
+
+// The registered tools whose titles contain the text, in catalog order.
+std::vector<int> registeredWith(const std::string& text) {
+  std::vector<std::pair<int, int>> found;  // category, id
+  for (const auto* tool : calc::registeredTools()) {
+    if (tool->title.find(text) != std::string::npos) found.emplace_back(tool->category, tool->id);
+  }
+  std::stable_sort(found.begin(), found.end(), [](auto a, auto b) { return a.first < b.first; });
+  std::vector<int> ids;
+  for (const auto& [category, id] : found) ids.push_back(id);
   return ids;
 }
 
@@ -36,7 +49,8 @@ TEST_F(MainWindowTest, StartsWideWithTheFirstToolAndTheNonEmptyCategories) {
   EXPECT_EQ(root["layout"], "wide");
   EXPECT_EQ(root["work"]["current"]["toolId"], 1001);
   EXPECT_EQ(root["work"]["current"]["title"], "生活给水管水力详算");
-  ASSERT_EQ(root["nav"]["categories"].size(), 1u);
+  EXPECT_EQ(shownToolIds(root), registeredWith(""));
+  for (const auto& category : root["nav"]["categories"]) EXPECT_FALSE(category["tools"].empty());
   EXPECT_EQ(root["nav"]["categories"][0]["name"], "给水");
   EXPECT_EQ(root["nav"]["categories"][0]["tools"][0]["hint"], "生活给水管水力详细计算");
   EXPECT_TRUE(root["nav"]["categories"][0]["tools"][0]["current"].get<bool>());
@@ -45,11 +59,12 @@ TEST_F(MainWindowTest, StartsWideWithTheFirstToolAndTheNonEmptyCategories) {
 TEST_F(MainWindowTest, SearchFiltersToolsAndHidesEmptyCategories) {
   HeadlessDriver driver(loopback.app);
   driver.type("search", "管");
-  EXPECT_EQ(shownToolIds(driver.root()), std::vector<int>{1001});
-  driver.type("search", "热");
+  EXPECT_EQ(shownToolIds(driver.root()), registeredWith("管"));
+  for (const auto& category : driver.root()["nav"]["categories"]) EXPECT_FALSE(category["tools"].empty());
+  driver.type("search", "没有这个工具");
   EXPECT_TRUE(driver.root()["nav"]["categories"].empty());
   driver.type("search", "  ");
-  EXPECT_EQ(shownToolIds(driver.root()), std::vector<int>{1001});
+  EXPECT_EQ(shownToolIds(driver.root()), registeredWith(""));
 }
 
 TEST_F(MainWindowTest, ShortcutPagesOpenAsEntriesAndNeverShowCopy) {

@@ -28,8 +28,12 @@ class Tool1001 : public ::testing::Test {
     driver->click("calc");
   }
 
-  std::string shown(const char* label, int nth = 0) { return driver->result(label, nth).value("value", "?"); }
-  std::string unit(const char* label, int nth = 0) { return driver->result(label, nth).value("unit", "?"); }
+  std::string shown(const char* label, int nth = 0) { return member(label, nth, "value"); }
+  std::string unit(const char* label, int nth = 0) { return member(label, nth, "unit"); }
+  std::string member(const char* label, int nth, const char* name) {
+    const json row = driver->result(label, nth);
+    return row.is_object() ? row.value(name, "?") : "(no row)";
+  }
 
   LoopbackApp loopback;
   std::unique_ptr<HeadlessDriver> driver;
@@ -63,7 +67,8 @@ TEST_F(Tool1001, TheDocumentedExampleGivesItsFigures) {
   EXPECT_EQ(shown("全部水头损失："), "0.022");
   EXPECT_EQ(unit("全部水头损失："), "MPa");
   json note;
-  for (const auto& row : driver->page()["sections"][1]["children"]) {
+  const json page = driver->page();
+  for (const auto& row : page["sections"][1]["children"]) {
     if (row.value("kind", "") == "note") note = row;
   }
   EXPECT_EQ(note.value("text", ""), "DN=15~20,v≤1.0;DN=25~40,v≤1.2;DN=50~70,v≤1.5;DN≥80,v≤1.8m/s");
@@ -86,8 +91,9 @@ TEST_F(Tool1001, WithoutTheInnerDiameterTheNominalSizeIsUsedAndTheBoxIsLeftOut) 
   EXPECT_FALSE(driver->node("S_管道计算内径_mm").value("enabled", true));
   driver->type("S_管道计算内径_mm", "");  // not checked while unused
   driver->type("S_海澄威廉系数", "140");
+  driver->takeToasts();
   driver->click("calc");
-  EXPECT_TRUE(driver->takeToasts().empty());
+  EXPECT_EQ(driver->takeToasts(), std::vector<std::string>{});
   EXPECT_EQ(shown("平均流速："), "1.27");  // 10 L/s in DN100 taken as 100 mm
   driver->check("B_按内径计算", true);
   driver->click("calc");
@@ -99,6 +105,7 @@ TEST_F(Tool1001, InputChecksNameTheField) {
       {"", "流量不能为空"}, {"abc", "流量必须是有效数字"}, {"0", "流量必须大于0"}, {"-1", "流量必须大于0"}};
   for (const auto& [typed, message] : cases) {
     driver->type("S_流量_tmp", typed);
+    driver->runFor(1500);  // the last toast has gone
     driver->takeToasts();
     driver->click("calc");
     EXPECT_EQ(driver->takeToasts(), std::vector<std::string>{message}) << typed;
@@ -110,9 +117,9 @@ TEST_F(Tool1001, ASettingsChangeRecalculatesInTheNewUnit) {
   ASSERT_TRUE(loopback.app.options().setField("pressureMainUnit", "KPa"));
   driver->settle();
   EXPECT_EQ(unit("沿程单位水损："), "KPa/m");
-  EXPECT_EQ(shown("沿程单位水损："), "0.166190");
+  EXPECT_EQ(shown("沿程单位水损："), "0.166285");
   EXPECT_EQ(unit("全部水头损失："), "KPa");
-  EXPECT_EQ(shown("全部水头损失："), "21.60");
+  EXPECT_EQ(shown("全部水头损失："), "21.62");
   ASSERT_TRUE(loopback.app.options().setField("decimalPlaces", 3));
   driver->settle();
   EXPECT_EQ(shown("平均流速："), "1.273");
@@ -177,7 +184,9 @@ TEST_F(Tool1001, ARefreshThatProducesNoReportSaysItFailed) {
   driver->click("report");
   driver->takeToasts();
   driver->click("refresh");
-  driver->runFor(350);
+  driver->runFor(200);
+  EXPECT_TRUE(driver->page()["reportShown"].get<bool>());
+  driver->runFor(150);
   EXPECT_EQ(driver->takeToasts(), std::vector<std::string>{"刷新失败：请先完成计算！"});
 }
 

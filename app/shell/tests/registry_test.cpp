@@ -1,0 +1,43 @@
+// Every registered calculator, the day it is registered: it opens with the
+// shipped data, calculates its defaults without an error, and renders a
+// report with every marker replaced.
+#include "app/shell/tests/loopback_app.h"
+#include "calculators/framework/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace hydrova::app::testing {
+namespace {
+
+// Every toast but the loading one that covers the data request.
+void expectNoToasts(int toolId, const std::vector<std::string>& toasts) {
+  for (const auto& toast : toasts) {
+    if (toast != "加载中...") ADD_FAILURE() << toolId << " toasted " << toast;
+  }
+}
+
+class EveryTool : public ::testing::TestWithParam<const calc::ToolDefinition*> {};
+
+TEST_P(EveryTool, OpensCalculatesItsDefaultsAndRendersItsReport) {
+  const calc::ToolDefinition& tool = *GetParam();
+  LoopbackApp loopback;
+  HeadlessDriver driver(loopback.app);
+  driver.settle();
+  driver.command({{"type", "click"}, {"id", "tool:" + std::to_string(tool.id)}});
+  ASSERT_EQ(driver.page().value("toolId", 0), tool.id);
+  driver.click("calc");
+  expectNoToasts(tool.id, driver.takeToasts());
+  driver.click("report");
+  const auto page = driver.page();
+  ASSERT_TRUE(page["reportShown"].get<bool>());
+  const std::string report = page["report"]["text"];
+  EXPECT_FALSE(report.empty()) << tool.id;
+  EXPECT_EQ(report.find("<--"), std::string::npos) << report;
+  expectNoToasts(tool.id, driver.takeToasts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, EveryTool, ::testing::ValuesIn(calc::registeredTools()),
+                         [](const auto& info) { return "tool" + info.param->paddedId(); });
+
+}  // namespace
+}  // namespace hydrova::app::testing
