@@ -42,7 +42,9 @@ struct AppSession::Impl final : Feedback, Screen {
         [this] { replacePage(Page::signIn); },
         [this] { return shownToolId(); },
         [this] { reloadOpenTools(); },
-        {}};
+        [this] {
+          if (window) window->saveWorkOrderDraft();
+        }};
     StartHooks& hooks = settings.hooks;
     if (!hooks.refreshUser) hooks.refreshUser = [this] { panel.refreshUser(true, true); };
     if (!hooks.showSignIn) hooks.showSignIn = [this] { goToSignIn(this->app, accountHost, true); };

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/window_size.h"
+#include "app/workorder/picture_answer.h"
 #include "calculators/framework/registry.h"
 
 #include <charconv>
@@ -94,6 +95,8 @@ void MainWindow::close() {
   usage_.stop();
   frames_.clear();
   settingsPage_.reset();
+  workOrderPage_.reset();
+  pictureWaiters_.clear();
   reportShown_.clear();
   tools_.clear();
 }
@@ -138,6 +141,7 @@ void MainWindow::makeCurrent(int id, std::string title) {
     frames_.erase(*closed);
     reportShown_.erase(*closed);
     if (*closed == kSettingsPageId) settingsPage_.reset();
+    if (*closed == kWorkOrderPageId) workOrderPage_.reset();
   }
   afterCurrentChanged(previous);
 }
@@ -152,6 +156,16 @@ void MainWindow::afterCurrentChanged(int previousId) {
           SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
     }
     app_.optionSync().enterSettingsPage();
+  }
+  if (id == kWorkOrderPageId) {
+    if (!workOrderPage_) {
+      workOrderPage_ = std::make_unique<WorkOrderPage>(
+          app_, WorkOrderServices{[this] { screen_.changed(); },
+                                  [this](DialogOptions dialog) { screen_.showDialog(std::move(dialog)); },
+                                  settings_.hooks.showSignIn,
+                                  [this](std::function<void(PickOutcome)> done) { pickPicture(std::move(done)); }});
+    }
+    workOrderPage_->show();
   }
   if (id >= 100 && !frames_.contains(id)) openFrame(id);
   currentShowsReport_ = id >= 100 && reportShown_[id];
@@ -236,6 +250,7 @@ void MainWindow::refresh() {
           app_.options(), settings_.desktopHost, settings_.site,
           SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
     }
+    if (id == kWorkOrderPageId && workOrderPage_) workOrderPage_->show();
     screen_.changed();
     return;
   }
@@ -359,14 +374,48 @@ bool MainWindow::handleCommand(const Value& command) {
     return true;
   }
   if (type == "hidden") { hidden(); return true; }
+  if (type == "picture") return pictureAnswered(command);
   if (type == "closed") { close(); return true; }
 
   const int current = tools_.currentId();
   bool handled = false;
   if (current == kSettingsPageId && settingsPage_) handled = settingsPage_->handleCommand(command);
+  else if (current == kWorkOrderPageId && workOrderPage_) handled = workOrderPage_->handleCommand(command);
   else if (ToolFrame* page = frame(current)) handled = page->handleCommand(command);
   if (handled) screen_.changed();
   return handled;
+}
+
+void MainWindow::saveWorkOrderDraft() {
+  if (workOrderPage_) workOrderPage_->saveRedirect();
+}
+
+// The desktop window has a native file chooser; a browser tab is asked for
+// a file and answers with a picture command.
+void MainWindow::pickPicture(std::function<void(PickOutcome)> done) {
+  if (settings_.desktopHost) {
+    std::weak_ptr<MainWindow*> alive = self_;
+    app_.platform().pickPicture([alive, done = std::move(done)](std::optional<PickedPicture> picture) {
+      if (!alive.lock()) return;
+      if (picture) done(PickOutcome{PickOutcome::Kind::picked, std::move(*picture)});
+      else done(PickOutcome{PickOutcome::Kind::cancelled, {}});
+    });
+    return;
+  }
+  const int request = nextPictureRequest_++;
+  pictureWaiters_[request] = std::move(done);
+  screen_.effect(Value{{"effect", "pickPicture"}, {"request", request}});
+}
+
+bool MainWindow::pictureAnswered(const Value& command) {
+  const Value request = command.value("request", Value());
+  if (!request.is_number_integer()) return false;
+  const auto waiter = pictureWaiters_.find(request.get<int>());
+  if (waiter == pictureWaiters_.end()) return false;
+  auto done = std::move(waiter->second);
+  pictureWaiters_.erase(waiter);
+  done(workorder::pickOutcome(command));
+  return true;
 }
 
 Value MainWindow::navView() const {
@@ -401,6 +450,7 @@ Value MainWindow::pageView(int id) const {
     return found == frames_.end() ? Value() : found->second->page();
   }
   if (id == kSettingsPageId && settingsPage_) return settingsPage_->page();
+  if (id == kWorkOrderPageId && workOrderPage_) return workOrderPage_->page();
   // The work-order pages arrive with their own issue; until then the
   // shortcut opens an empty page under its title.
   return Value{{"kind", "page"}, {"title", pageTitle(catalog_, id)}, {"children", Value::array()}};

@@ -12,6 +12,7 @@
 #include "app/window/screen.h"
 #include "app/window/start_hooks.h"
 #include "app/window/usage_report.h"
+#include "app/workorder/work_order_page.h"
 
 #include <functional>
 #include <map>
@@ -50,6 +51,8 @@ class MainWindow {
   // Services offered to tools and pages.
   void openPageByToolId(int id);
   void viewWeb(int id);
+  // The work-order form under "redirect", when that page is open.
+  void saveWorkOrderDraft();
 
   // Read by tests and the headless driver.
   const OpenTools& openTools() const { return tools_; }
@@ -76,6 +79,8 @@ class MainWindow {
   void openFrame(int id);
   void openAddress(const std::string& url);
   void runStartUpdateStep();
+  void pickPicture(std::function<void(PickOutcome)> done);
+  bool pictureAnswered(const Value& command);
   Value navView() const;
   Value workView() const;
   Value pageView(int id) const;
@@ -90,6 +95,10 @@ class MainWindow {
   OpenTools tools_;
   std::map<int, std::unique_ptr<ToolFrame>> frames_;
   std::unique_ptr<SettingsPage> settingsPage_;
+  std::unique_ptr<WorkOrderPage> workOrderPage_;
+  // Renderer picture picks still unanswered, by request number.
+  std::map<int, std::function<void(PickOutcome)>> pictureWaiters_;
+  int nextPictureRequest_ = 1;
   std::set<int> closedCategories_;
   std::map<int, bool> reportShown_;  // registrations: calcBookPageNow by tool id
   bool currentShowsReport_ = false;

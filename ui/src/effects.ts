@@ -42,14 +42,21 @@ function pickPicture(request: number, send: (command: Command) => void): void {
   const input = document.createElement('input');
   input.type = 'file';
   input.accept = 'image/png,image/jpeg';
+  const cancelled = () => send({ type: 'picture', request, cancelled: true });
+  // The chooser closed without a file: the model tells the user so.
+  input.addEventListener('cancel', cancelled);
   input.onchange = () => {
     const file = input.files?.[0];
-    if (!file) return;
+    if (!file) {
+      cancelled();
+      return;
+    }
     const reader = new FileReader();
     reader.onload = () => {
       const dataUrl = String(reader.result);
       send({ type: 'picture', request, name: file.name, base64: dataUrl.slice(dataUrl.indexOf(',') + 1) });
     };
+    reader.onerror = () => send({ type: 'picture', request, name: file.name, base64: '' });
     reader.readAsDataURL(file);
   };
   input.click();

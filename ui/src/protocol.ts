@@ -10,7 +10,11 @@ export interface Option {
 
 export interface LabelNode { kind: 'label'; text: string; column?: number }
 export interface RowNode { kind: 'row'; children: WidgetNode[] }
-export interface GroupNode { kind: 'group'; children: WidgetNode[]; direction?: 'row' | 'column' }
+export interface GroupNode {
+  kind: 'group'; children: WidgetNode[]; direction?: 'row' | 'column';
+  // A message list: `id` names it, `scrollToEnd` keeps its newest child in view.
+  id?: string; scrollToEnd?: boolean; role?: string;
+}
 export interface SectionNode { kind: 'section'; title: string; children: WidgetNode[] }
 export interface NumberNode {
   kind: 'number'; id: string; value: string; placeholder?: string;
@@ -128,5 +132,6 @@ export type Command =
   | { type: 'resize'; width: number; height: number; scale: number }
   | { type: 'clipboardResult'; request: number; ok: boolean }
   | { type: 'picture'; request: number; name: string; base64: string }
+  | { type: 'picture'; request: number; cancelled: true }
   | { type: 'hidden' }
   | { type: 'closed' };
