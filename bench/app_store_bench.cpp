@@ -1,6 +1,7 @@
 // The application model's hot paths: the stored-value codec on a reference
 // table sized text, durable cache writes and reads, and one gateway request
 // over TLS on loopback.
+#include "app/account/token_vault.h"
 #include "app/gateway/gateway_client.h"
 #include "app/platform/curl_transport.h"
 #include "app/store/cache.h"
@@ -79,7 +80,8 @@ void GatewayRequestOverTls(benchmark::State& state) {
   RecordingFeedback feedback;
   SqliteStore raw(platform.storeFile());
   Cache cache(raw, platform.clock(), feedback, platform.log());
-  UserStore user(PersistedState(raw, UserStore::kStoreKey, feedback, platform.log()));
+  TokenVault vault(dir.path() / "token.key", nullptr, platform.log());
+  UserStore user(PersistedState(raw, UserStore::kStoreKey, feedback, platform.log()), vault);
   GatewayClient gateway(loop, platform, cache, user, feedback,
                         GatewayConfig{server.baseUrl(), certificates.caFile}, "DEV");
   for (auto _ : state) {
