@@ -2,6 +2,7 @@
 // it opens the desktop window, or serves browser mode where there is no
 // display to open it on.
 #include "host/browser_command.h"
+#include "host/calc_command.h"
 #include "host/desktop_command.h"
 #include "host/eval_command.h"
 
@@ -20,12 +21,15 @@ struct Subcommand {
   Command run;
 };
 
-const std::array<Subcommand, 3> kSubcommands{{
+const std::array<Subcommand, 4> kSubcommands{{
     {"eval", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runEvalCommand(arguments, std::cin, std::cout, std::cerr);
      }},
     {"--browser", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runBrowserCommand(arguments, std::cout, std::cerr);
+     }},
+    {"calc", [](std::span<const std::string_view> arguments) {
+       return hydrova::host::runCalcCommand(arguments, std::cout, std::cerr);
      }},
     {"desktop", [](std::span<const std::string_view> arguments) {
        return hydrova::host::runDesktopCommand(arguments, std::cout, std::cerr);
