@@ -145,6 +145,18 @@ bool Calculator::act(std::string_view id) {
   return true;
 }
 
+namespace {
+
+// Text stays text, numbers numbers and flags flags: a command from the
+// screen cannot turn a choice id into text that the steps would trip over.
+bool sameKind(const Value& current, const Value& next) {
+  if (current.is_null()) return true;
+  if (current.is_number()) return next.is_number();
+  return current.type() == next.type();
+}
+
+}  // namespace
+
 bool Calculator::change(std::string_view key, Value value) {
   const auto field = state_.find(key);
   if (field == state_.end()) {
@@ -158,6 +170,7 @@ bool Calculator::change(std::string_view key, Value value) {
     }
     return true;
   }
+  if (!sameKind(*field, value)) return false;
   *field = std::move(value);
   if (const auto handler = tool_.onChange.find(key); handler != tool_.onChange.end()) {
     try {

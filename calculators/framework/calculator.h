@@ -70,7 +70,7 @@ class Calculator {
 
   // A change by the user: sets the field and runs its handler. A key the
   // state record does not have goes to the tool's edit of that name; false
-  // when there is none.
+  // when there is none, or when the value is of another kind than the field's.
   bool change(std::string_view key, Value value);
   // A click on one of the tool's own buttons; false when it has no such action.
   bool act(std::string_view id);

@@ -53,6 +53,17 @@ TEST_F(PipeCalculator, AMaterialBringsItsSizesCoefficientAndFirstSize) {
   EXPECT_EQ(calc.state()["S_管道计算内径_mm"], "58");
 }
 
+TEST_F(PipeCalculator, ChangesKeepEachFieldsKindAndKnownKeys) {
+  Calculator calc = make();
+  calc.setDefaults();
+  EXPECT_FALSE(calc.change("I_管材id", "10"));
+  EXPECT_FALSE(calc.change("B_按内径计算", "false"));
+  EXPECT_FALSE(calc.change("S_海澄威廉系数", 150));
+  EXPECT_FALSE(calc.change("S_不存在", "1"));
+  EXPECT_EQ(calc.state()["I_管材id"], 1);
+  EXPECT_TRUE(calc.change("S_海澄威廉系数", "150"));
+}
+
 TEST_F(PipeCalculator, RestoringKeepsTheSavedValuesOverTheTables) {
   Calculator calc = make();
   calc.restore(Record{{"I_管材id", 1}, {"S_海澄威廉系数", "120"}, {"I_管径id", 2}, {"S_管道计算内径_mm", "99"}});
