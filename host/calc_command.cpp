@@ -147,10 +147,13 @@ std::optional<Value> readInputs(const std::filesystem::path& file, std::ostream&
   return inputs;
 }
 
-// A setting's value as typed: JSON when it reads as JSON (3, true), else text (KPa).
-Value settingValue(const std::string& text) {
+// A setting's value as typed: text for the text settings (factors such as
+// 101.972 stay the text they are), else JSON (3, true).
+Value settingValue(const app::Options& options, const std::string& key, const std::string& text) {
+  const Value current = app::optionsToJson(options).value(key, Value());
+  if (current.is_string()) return text;
   Value parsed = Value::parse(text, nullptr, false);
-  return parsed.is_discarded() || parsed.is_string() ? Value(text) : parsed;
+  return parsed.is_discarded() ? Value(text) : parsed;
 }
 
 int fail(std::ostream& err, const std::string& message) {
@@ -196,7 +199,7 @@ int runCalcCommand(std::span<const std::string_view> arguments, std::ostream& ou
   ToastRecorder toasts;
   application.feedback().connect(&toasts);
   for (const auto& [key, text] : parsed->settings) {
-    if (!application.options().setField(key, settingValue(text))) {
+    if (!application.options().setField(key, settingValue(application.options().options(), key, text))) {
       err << "hydrova calc: not a setting or not a valid value: " << key << "=" << text << "\n";
       return 2;
     }
