@@ -6,5 +6,8 @@
 namespace hydrova::calc {
 
 const ToolDefinition& tool01001();
+const ToolDefinition& tool01002();
+const ToolDefinition& tool01003();
+const ToolDefinition& tool01004();
 
 }  // namespace hydrova::calc

@@ -53,7 +53,7 @@ void ToolFrame::dataArrived(const Record& data) {
   } else {
     calculator_.setDefaults();
   }
-  calculate();
+  if (calculatesNow()) calculate();
   if (services_.changed) services_.changed();
 }
 
@@ -61,6 +61,10 @@ void ToolFrame::calculate() {
   if (calculator_.calculate(services_.app.options().options().pressureMainUnit)) {
     services_.app.cache().set(tool_.saveKey(), calculator_.savedInputs());
   }
+}
+
+bool ToolFrame::calculatesNow() const {
+  return !tool_.calculatesAutomatically || tool_.calculatesAutomatically(calculator_);
 }
 
 void ToolFrame::pressCalculate() {
@@ -121,6 +125,7 @@ void ToolFrame::copyReport() {
 }
 
 void ToolFrame::settingsChanged() {
+  if (!calculatesNow()) return;
   services_.app.platform().log().line("options已更新，" + tool_.paddedId() + "重新计算");
   calculate();
   if (services_.changed) services_.changed();

@@ -62,6 +62,8 @@ class ToolFrame {
  private:
   void dataArrived(const Record& data);
   void calculate();
+  // The calculations the lifecycle starts by itself run only when the tool has something to calculate.
+  bool calculatesNow() const;
   // The report button's second step; false (with the problem) when no text came.
   bool produceReport(std::string& problem);
   void toast(const std::string& title) const;

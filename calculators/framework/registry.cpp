@@ -5,7 +5,7 @@
 namespace hydrova::calc {
 
 const std::vector<const ToolDefinition*>& registeredTools() {
-  static const std::vector<const ToolDefinition*> kTools = {&tool01001()};
+  static const std::vector<const ToolDefinition*> kTools = {&tool01001(), &tool01002(), &tool01003(), &tool01004()};
   return kTools;
 }
 

@@ -1,8 +1,18 @@
 #include "calculators/framework/row_list.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace hydrova::calc {
+
+std::string deleteId(int row) { return std::string(kDeleteAction) + ":" + std::to_string(row); }
+
+int rowArgument(std::string_view argument) {
+  int row = 0;
+  const char* end = argument.data() + argument.size();
+  const auto [last, error] = std::from_chars(argument.data(), end, row);
+  return error == std::errc() && last == end && row > 0 ? row : 0;
+}
 
 RowList::RowList(std::vector<RowField> fields, int minimumRows)
     : fields_(std::move(fields)), minimumRows_(std::max(0, minimumRows)) {}

@@ -8,11 +8,20 @@
 #include "core/record/record.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hydrova::calc {
 
 inline constexpr const char* kRowCountKey = "I_总行数";
+// The ids of a row list's add button and of row k's delete button ("delete:k").
+inline constexpr const char* kAddAction = "add";
+inline constexpr const char* kDeleteAction = "delete";
+
+// The id of row k's delete button.
+std::string deleteId(int row);
+// The row number a delete button's argument names; 0 when it names none.
+int rowArgument(std::string_view argument);
 
 struct RowField {
   std::string key;  // without the row number: "S_管段流量_ls"

@@ -55,6 +55,10 @@ struct ToolDefinition {
   // The tool's own steps, after the frame's common start. False ends the
   // calculation quietly (a check already said why); errors are thrown.
   std::function<bool(Calculator&)> calculate;
+  // Whether the frame's own calculations (once the data are in, and after a
+  // settings change) run now; absent: always. A tool with an empty row list
+  // has nothing to calculate and must not greet the user with a complaint.
+  std::function<bool(const Calculator&)> calculatesAutomatically;
   // Buttons other than the frame's own, and inputs kept outside the state.
   std::map<std::string, Action, std::less<>> actions;
   std::map<std::string, Edit, std::less<>> edits;

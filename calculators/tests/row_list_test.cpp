@@ -46,5 +46,11 @@ TEST(RowList, SavedKeysFollowTheRows) {
                                                                 "S_管段流量_ls2", "S_管长_m2"}));
 }
 
+TEST(RowList, DeleteButtonsNameTheirRow) {
+  EXPECT_EQ(deleteId(3), "delete:3");
+  EXPECT_EQ(rowArgument("12"), 12);
+  for (const char* argument : {"", "0", "-1", "2x", "x", "99999999999"}) EXPECT_EQ(rowArgument(argument), 0) << argument;
+}
+
 }  // namespace
 }  // namespace hydrova::calc

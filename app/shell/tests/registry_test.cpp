@@ -25,6 +25,12 @@ TEST_P(EveryTool, OpensCalculatesItsDefaultsAndRendersItsReport) {
   driver.settle();
   driver.command({{"type", "click"}, {"id", "tool:" + std::to_string(tool.id)}});
   ASSERT_EQ(driver.page().value("toolId", 0), tool.id);
+  // A tool with a row list starts empty: its defaults make one row.
+  if (!driver.node("add").is_null()) {
+    driver.click("add");
+    const auto toasts = driver.takeToasts();  // the data's loading toast comes first
+    EXPECT_EQ(toasts.empty() ? "" : toasts.back(), "添加成功") << tool.id;
+  }
   driver.click("calc");
   expectNoToasts(tool.id, driver.takeToasts());
   driver.click("report");

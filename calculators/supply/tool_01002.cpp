@@ -1,0 +1,258 @@
+// 生活给水管批量速算: for one flow, the first size of the material that keeps
+// to the economic velocity, listed with up to four smaller and three larger
+// sizes, each with its velocity and Hazen-Williams head loss.
+#include "calculators/framework/calculator.h"
+#include "calculators/framework/form.h"
+#include "calculators/framework/pipe_choice.h"
+#include "calculators/framework/row_list.h"
+#include "calculators/tools.h"
+#include "core/display/display.h"
+#include "core/display/text.h"
+#include "core/hydraulics/economic_velocity.h"
+#include "core/hydraulics/hazen_williams.h"
+#include "core/hydraulics/option_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+namespace hydrova::calc {
+namespace {
+
+using namespace form;
+
+// How many sizes the table shows on either side of the one found.
+constexpr int kSmallerSizes = 4;
+constexpr int kLargerSizes = 3;
+
+PipeChoice supplyPipe() {
+  PipeChoice choice;
+  choice.family = "Pipe_Supply";
+  return choice;
+}
+
+const PipeChoice kPipe = supplyPipe();
+
+// The per-row keys a calculation writes; a new calculation removes every key
+// that contains one of them, so no row of a longer earlier table survives.
+constexpr std::array<const char*, 8> kRowFragments = {
+    "S_管径_mm", "S_管道计算内径_mm", "S_实际计算管径_mm", "S_平均流速_ms",
+    "S_单位长度水头损失_", "S_沿程水头损失_", "S_局部水头损失_", "S_全部水头损失_"};
+constexpr const char* kVerdict = "B_符合经济流速";
+
+// The rows of the last table (the list has no fields of its own to add).
+int rowCount(const Record& s) { return RowList({}, 0).count(s); }
+
+Record initialState() {
+  return Record{{"S_压力主单位", ""}, {"I_系统类型id", 101},    {"I_管材id", -1},      {"S_管径符号", ""},
+                {"S_海澄威廉系数", ""}, {"B_按内径计算", true}, {"S_流量_tmp", "10"},  {"S_流量单位id", "L/s"},
+                {"S_管长_m", "100"},    {"S_局部水损_百分之", "30"}, {"S_系统类型", ""}, {"S_管材", ""},
+                {"S_流量_ls", ""},      {"S_流量_lm", ""},      {"S_流量_m3s", ""},    {"S_流量_m3h", ""},
+                {kRowCountKey, 0},      {"S_速度规则", ""}};
+}
+
+// Step A: the symbol and the coefficient of the chosen material (a restore
+// keeps the saved coefficient, and stops on a material that is gone).
+void chooseMaterial(Calculator& calc) {
+  const Value pipe = kPipe.material(calc);
+  if (pipe.is_null()) {
+    if (calc.restoring()) throw std::out_of_range("管材不存在");
+    return;
+  }
+  calc.state()["S_管径符号"] = pipeText(pipe, PipeColumn::Prefix);
+  if (!calc.restoring()) calc.state()["S_海澄威廉系数"] = pipeText(pipe, PipeColumn::HW_Supply);
+}
+
+void setDefaults(Calculator& calc) {
+  calc.state() = initialState();
+  const auto& materials = calc.list("I_管材id");
+  if (materials.empty()) return;
+  calc.state()["I_管材id"] = materials.front().value;
+  chooseMaterial(calc);
+}
+
+void forgetRows(Record& s) {
+  std::vector<std::string> stale;
+  for (const auto& [key, value] : s.items()) {
+    const bool rowKeyOfLastTable = key.rfind(kVerdict, 0) == 0 ||
+        std::any_of(kRowFragments.begin(), kRowFragments.end(),
+                    [&key = key](const char* fragment) { return key.find(fragment) != std::string::npos; });
+    if (rowKeyOfLastTable) stale.push_back(key);
+  }
+  for (const auto& key : stale) s.erase(key);
+  s[kRowCountKey] = 0;
+}
+
+struct SizeLists {
+  Value symbol;
+  std::vector<std::string> sizes;
+  std::vector<std::string> inners;
+};
+
+std::optional<Record> lossAt(const Record& s, const SizeLists& lists, std::size_t at) {
+  const Value inner = at < lists.inners.size() ? Value(lists.inners[at]) : Value("");
+  return hazenWilliamsLoss(s["S_海澄威廉系数"], s["S_流量_m3s"], lists.sizes[at], inner, s["S_管长_m"],
+                           s["S_局部水损_百分之"], s.value("B_按内径计算", false));
+}
+
+Record ruleAt(const Record& s, const SizeLists& lists, std::size_t at, const Value& velocity) {
+  return checkEconomicVelocity(lists.symbol, lists.sizes[at], s["I_系统类型id"].get<int>(), velocity);
+}
+
+// Row k of the table: the size, its diameters and its losses in all three units.
+bool storeRow(Record& s, int k, const SizeLists& lists, std::size_t at, const Record& loss) {
+  s[RowList::key("S_管径_mm", k)] = lists.sizes[at];
+  s[RowList::key("S_管道计算内径_mm", k)] = at < lists.inners.size() ? lists.inners[at] : "";
+  s[RowList::key("S_实际计算管径_mm", k)] = loss["S_实际计算管径_mm"];
+  s[RowList::key("S_平均流速_ms", k)] = loss["S_平均流速_ms"];
+  struct Loss {
+    const char* mpa;
+    const char* mh2o;
+    const char* kpa;
+  };
+  static constexpr std::array<Loss, 4> kLosses{{
+      {"S_单位长度水头损失_mpam", "S_单位长度水头损失_mh2om", "S_单位长度水头损失_kpam"},
+      {"S_沿程水头损失_mpa", "S_沿程水头损失_mh2o", "S_沿程水头损失_kpa"},
+      {"S_局部水头损失_mpa", "S_局部水头损失_mh2o", "S_局部水头损失_kpa"},
+      {"S_全部水头损失_mpa", "S_全部水头损失_mh2o", "S_全部水头损失_kpa"},
+  }};
+  for (const auto& l : kLosses) {
+    const auto converted = convertPressure("MPa", loss[l.mpa]);
+    if (!converted) return false;
+    s[RowList::key(l.mpa, k)] = loss[l.mpa];
+    s[RowList::key(l.mh2o, k)] = (*converted)["S_mh2o"];
+    s[RowList::key(l.kpa, k)] = (*converted)["S_kpa"];
+  }
+  const Record rule = ruleAt(s, lists, at, loss["S_平均流速_ms"]);
+  s[RowList::key(kVerdict, k)] = rule["B_IsGoodSpeed"];
+  s["S_速度规则"] = rule["S_SpeedRule"];
+  return true;
+}
+
+// Sizes without trailing zeros (DN100, not DN100.00); the other values of
+// each row as the display settings say.
+void fillRowDisplay(const Record& s, Record& display) {
+  static const std::array<const char*, 15> kShownValues = {
+      "S_管道计算内径_mm",      "S_实际计算管径_mm",      "S_平均流速_ms",          "S_单位长度水头损失_mh2om",
+      "S_单位长度水头损失_kpam", "S_单位长度水头损失_mpam", "S_沿程水头损失_mh2o",    "S_沿程水头损失_kpa",
+      "S_沿程水头损失_mpa",     "S_局部水头损失_mh2o",    "S_局部水头损失_kpa",     "S_局部水头损失_mpa",
+      "S_全部水头损失_mh2o",    "S_全部水头损失_kpa",     "S_全部水头损失_mpa"};
+  FormatOverrides sizeText;
+  sizeText.keepTrailingZeros = false;
+  const int rows = rowCount(s);
+  for (int k = 1; k <= rows; ++k) {
+    display[RowList::key("S_管径_mm", k)] = formatNumber(s[RowList::key("S_管径_mm", k)], sizeText);
+    for (const char* field : kShownValues) display[RowList::key(field, k)] = formatNumber(s[RowList::key(field, k)]);
+  }
+}
+
+bool calculate(Calculator& calc) {
+  Record& s = calc.state();
+  calc.display() = Record::object();
+  forgetRows(s);
+  // The coefficient is checked like the other inputs: an empty one would
+  // otherwise fail every size and read as "no suitable size".
+  if (!checkInputs(calc.toastSink(),
+                   {{"海澄威廉系数", s["S_海澄威廉系数"]}, {"流量", s["S_流量_tmp"]}, {"管长", s["S_管长_m"]}})) {
+    return false;
+  }
+  s["S_系统类型"] = optionText(systemTypeOptions(), s["I_系统类型id"]);
+  s["S_管材"] = optionText(calc.list("I_管材id"), s["I_管材id"]);
+  const auto flow = convertFlow(calc.text("S_流量单位id"), s["S_流量_tmp"]);
+  if (!flow) return false;
+  s["S_流量_ls"] = (*flow)["S_ls"];
+  s["S_流量_lm"] = (*flow)["S_lm"];
+  s["S_流量_m3s"] = (*flow)["S_m3s"];
+  s["S_流量_m3h"] = (*flow)["S_m3h"];
+
+  const Value pipe = kPipe.material(calc);
+  const SizeLists lists{s["S_管径符号"], pipeSizes(pipe), pipeInnerDiameters(pipe)};
+  std::optional<std::size_t> found;
+  for (std::size_t at = 0; at < lists.sizes.size() && !found; ++at) {
+    const auto loss = lossAt(s, lists, at);
+    if (loss && ruleAt(s, lists, at, (*loss)["S_平均流速_ms"])["B_IsGoodSpeed"].get<bool>()) found = at;
+  }
+  if (!found) {
+    calc.toast(errorMessage("没有找到合适的管径！"));
+    return false;
+  }
+  const long long first = std::max<long long>(0, static_cast<long long>(*found) - kSmallerSizes);
+  const long long last = std::min<long long>(static_cast<long long>(lists.sizes.size()) - 1,
+                                             static_cast<long long>(*found) + kLargerSizes);
+  int k = 0;
+  for (long long at = first; at <= last; ++at) {
+    const auto loss = lossAt(s, lists, static_cast<std::size_t>(at));
+    if (!loss) continue;  // a size the formula cannot take leaves no gap in the numbering
+    if (!storeRow(s, k + 1, lists, static_cast<std::size_t>(at), *loss)) return false;
+    s[kRowCountKey] = ++k;
+  }
+  fillRowDisplay(s, calc.display());
+  return true;
+}
+
+Value inputs(const Calculator& calc) {
+  return rows({
+      row("系统类型：", {select(calc, "I_系统类型id", systemTypeOptions())}),
+      kPipe.materialRow(calc, "管材："),
+      row("海威系数：", {number(calc, "S_海澄威廉系数", placeholder("请输入海澄-威廉系数")),
+                        checkbox(calc, "B_按内径计算", "按内径计算")}),
+      row("流量：", {number(calc, "S_流量_tmp", placeholder("请输入流量")),
+                    select(calc, "S_流量单位id", flowUnits(), minWidth(66))}),
+      row("管长m：", {number(calc, "S_管长_m", placeholder("请输入管长(m)")), label("局部水损：", 1),
+                     select(calc, "S_局部水损_百分之", percentOptions(100))}),
+  });
+}
+
+Value resultTable(const Calculator& calc) {
+  const std::string unit = calc.text("S_压力主单位");
+  const std::string lossKey = "S_全部水头损失_" + asciiLower(unit);
+  std::vector<std::vector<Value>> cells;
+  const int rows = rowCount(calc.state());
+  for (int k = 1; k <= rows; ++k) {
+    const bool good = calc.state().value(RowList::key(kVerdict, k), false);
+    const auto shown = calc.display().find(RowList::key("S_管径_mm", k));
+    const std::string size = shown == calc.display().end() ? std::string() : valueText(*shown);
+    cells.push_back({runs({{good ? "√" : "×", good ? "#009688" : "#ff5722"}, {"  " + calc.text("S_管径符号") + size, ""}}),
+                     formatNumber(calc.state()[RowList::key(lossKey, k)]),
+                     formatNumber(calc.state()[RowList::key("S_平均流速_ms", k)])});
+  }
+  return table({"管径", "全部水损" + unit, "流速m/s"}, std::move(cells));
+}
+
+Value results(const Calculator& calc) { return rows({resultTable(calc), note(calc.text("S_速度规则"))}); }
+
+ToolDefinition define() {
+  ToolDefinition tool;
+  tool.id = 1002;
+  tool.category = 1;
+  tool.title = "生活给水管批量速算";
+  tool.hint = "生活给水管流速、水损批量计算，显示多个计算结果";
+  tool.data = {{"datebase", "pipe"}};
+  tool.initialState = initialState();
+  tool.savedFields = {"I_系统类型id", "I_管材id", "S_海澄威廉系数", "S_流量单位id",
+                      "B_按内径计算", "S_管长_m", "S_局部水损_百分之", "S_流量_tmp"};
+  tool.onData = [](Calculator& calc) { kPipe.fillMaterials(calc); };
+  tool.setDefaults = setDefaults;
+  tool.onChange["I_管材id"] = chooseMaterial;
+  tool.calculate = calculate;
+  tool.inputs = inputs;
+  tool.results = results;
+  tool.reportOptions = [](const Calculator& calc) {
+    CalcBookOptions options;
+    options.optSpecial["单位长度水头损失"] = 6;
+    options.optSpecial["S_管径_mm"] = 0;
+    options.optRepeat["水力计算"] = rowCount(calc.state());
+    return options;
+  };
+  return tool;
+}
+
+}  // namespace
+
+const ToolDefinition& tool01002() {
+  static const ToolDefinition kTool = define();
+  return kTool;
+}
+
+}  // namespace hydrova::calc

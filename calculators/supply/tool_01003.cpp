@@ -1,0 +1,180 @@
+// 管件折算长度计算: the local losses of a distribution pipe as an equivalent
+// pipe length, summed over a list of fittings and valves.
+#include "calculators/framework/calculator.h"
+#include "calculators/framework/form.h"
+#include "calculators/framework/row_list.h"
+#include "calculators/framework/table_value.h"
+#include "calculators/tools.h"
+#include "core/display/display.h"
+#include "core/formula/formula.h"
+#include "core/record/formula_value.h"
+
+namespace hydrova::calc {
+namespace {
+
+using namespace form;
+
+constexpr const char* kTable = "datebase_PipeLengthConvert";
+constexpr const char* kTableName = "PipeLengthConvert";
+
+// The fitting kinds; kind k has its length in table column k + 2.
+const std::vector<Option>& fittingOptions() {
+  static const std::vector<Option> kFittings = {
+      {1, "90°标准弯头"}, {2, "45°标准弯头"}, {3, "标准三通90°转角流"}, {4, "三通直向流"},
+      {5, "闸板阀"},      {6, "球阀"},        {7, "角阀"}};
+  return kFittings;
+}
+
+// A recessed thread or a full-bore weld loses half of what a plain thread
+// (whose fitting bore jumps at the joint) loses.
+constexpr int kHalvingJoint = 2;
+const std::vector<Option>& jointOptions() {
+  static const std::vector<Option> kJoints = {{1, "无凹口螺纹"}, {kHalvingJoint, "凹口螺纹/等径焊接"}};
+  return kJoints;
+}
+
+// Rows start empty: the list may be emptied by deleting its last row.
+const RowList kRows({{"S_管件", ""}, {"S_连接", ""}, {"S_管径", ""}, {"S_折算管长_m", ""}, {"S_管件数量", ""}}, 0);
+
+Record initialState() {
+  return Record{{"S_压力主单位", ""},           {"I_管件id_tmp", 1}, {"I_连接id_tmp", 1},
+                {"I_管径id_tmp", 1},             {"S_折算管长_m_tmp", ""}, {"S_管件数量_tmp", "100"},
+                {"S_总折算管长_m", ""}};
+}
+
+int chosen(const Calculator& calc, const char* key) {
+  const Value& value = calc.state()[key];
+  return value.is_number_integer() ? value.get<int>() : 0;
+}
+
+// Step A: the table's length for the chosen fitting and size, halved for a
+// recessed thread or a full-bore weld.
+void proposeLength(Calculator& calc) {
+  const Value& table = calc.table(kTable);
+  const int sizeRow = chosen(calc, "I_管径id_tmp") - 1;
+  const int column = chosen(calc, "I_管件id_tmp") + 2;
+  if (!table.is_array() || sizeRow < 0 || static_cast<std::size_t>(sizeRow) >= table.size()) return;
+  const Value& row = table[static_cast<std::size_t>(sizeRow)];
+  const Value cell = row.is_array() && static_cast<std::size_t>(column) < row.size() ? row[column] : Value();
+  std::string length = tableNumber(cell, kTableName, static_cast<std::size_t>(sizeRow), static_cast<std::size_t>(column));
+  if (chosen(calc, "I_连接id_tmp") == kHalvingJoint) length = evalFormula("{折算管长}/2", {{"折算管长", length}});
+  calc.state()["S_折算管长_m_tmp"] = length;
+}
+
+void fillSizes(Calculator& calc) {
+  const Value& table = calc.table(kTable);
+  if (!table.is_array() || table.empty()) {
+    calc.toast(errorMessage("获取折算补偿长度表错误！"));
+    return;
+  }
+  auto& sizes = calc.list("I_管径id_tmp");
+  sizes.clear();
+  for (const auto& row : table) {
+    if (row.is_array() && row.size() > 1) sizes.push_back(Option{row[0], valueText(row[1])});
+  }
+}
+
+void setDefaults(Calculator& calc) {
+  calc.state() = initialState();
+  proposeLength(calc);
+}
+
+void addRow(Calculator& calc, std::string_view) {
+  Record& s = calc.state();
+  if (!checkInputs(calc.toastSink(), {{"折算管长", s["S_折算管长_m_tmp"]}, {"管件数量", s["S_管件数量_tmp"]}})) return;
+  kRows.add(s);
+  const int n = kRows.count(s);
+  s[RowList::key("S_管件", n)] = optionText(fittingOptions(), s["I_管件id_tmp"]);
+  s[RowList::key("S_连接", n)] = optionText(jointOptions(), s["I_连接id_tmp"]);
+  s[RowList::key("S_管径", n)] = optionText(calc.list("I_管径id_tmp"), s["I_管径id_tmp"]);
+  s[RowList::key("S_折算管长_m", n)] = s["S_折算管长_m_tmp"];
+  s[RowList::key("S_管件数量", n)] = s["S_管件数量_tmp"];
+  calc.toast("添加成功");
+}
+
+void deleteRow(Calculator& calc, std::string_view argument) {
+  if (!kRows.remove(calc.state(), rowArgument(argument))) return;
+  clearResults(calc.display());
+  calc.forgetCalculation();
+  calc.toast("删除成功");
+}
+
+bool calculate(Calculator& calc) {
+  Record& s = calc.state();
+  const int rows = kRows.count(s);
+  if (rows == 0) {
+    calc.toast("请先添加管件");
+    return false;
+  }
+  std::string sum;
+  for (int k = 1; k <= rows; ++k) {
+    if (k > 1) sum += "+";
+    sum += formulaValue(s[RowList::key("S_折算管长_m", k)], "折算管长") + "*" + formulaValue(s[RowList::key("S_管件数量", k)], "管件数量");
+  }
+  s["S_总折算管长_m"] = evalDecimal(sum);
+  fillDisplay(s, calc.display());
+  return true;
+}
+
+Value fittingTable(const Calculator& calc) {
+  std::vector<std::vector<Value>> cells;
+  const int rows = kRows.count(calc.state());
+  for (int k = 1; k <= rows; ++k) {
+    cells.push_back({calc.text(RowList::key("S_管件", k)) + "(" + calc.text(RowList::key("S_管径", k)) + ")" +
+                         calc.text(RowList::key("S_连接", k)),
+                     calc.text(RowList::key("S_折算管长_m", k)), calc.text(RowList::key("S_管件数量", k)),
+                     button(deleteId(k), " 删除 ", "link")});
+  }
+  return table({"管件名称", "折算管长m", "数量", "操作"}, std::move(cells));
+}
+
+Value inputs(const Calculator& calc) {
+  return rows({
+      row("管件：", {select(calc, "I_管件id_tmp", fittingOptions())}),
+      row("连接：", {select(calc, "I_连接id_tmp", jointOptions())}),
+      row("管径：", {select(calc, "I_管径id_tmp")}),
+      row("折算管长m：", {number(calc, "S_折算管长_m_tmp", placeholder("请输入折算管长(m)"))}),
+      row("数量：", {number(calc, "S_管件数量_tmp", placeholder("请输入管件数量")), button(kAddAction, " 添 加 ")}),
+      fittingTable(calc),
+  });
+}
+
+Value results(const Calculator& calc) { return rows({result(calc, "总折算长度：", "S_总折算管长_m", "m")}); }
+
+ToolDefinition define() {
+  ToolDefinition tool;
+  tool.id = 1003;
+  tool.category = 1;
+  tool.title = "管件折算长度计算";
+  tool.hint = "生活给水管道的配水管的局部水头损失宜采用管（配）件当量长度法计算";
+  tool.data = {{"datebase", "PipeLengthConvert"}};
+  tool.initialState = initialState();
+  tool.initialDisplay = Record{{"S_总折算管长_m", ""}};
+  tool.savesWholeState = true;
+  tool.calculatesAutomatically = [](const Calculator& calc) { return kRows.count(calc.state()) > 0; };
+  tool.onData = fillSizes;
+  tool.setDefaults = setDefaults;
+  for (const char* key : {"I_管件id_tmp", "I_连接id_tmp", "I_管径id_tmp"}) tool.onChange[key] = proposeLength;
+  tool.actions[kAddAction] = addRow;
+  tool.actions[kDeleteAction] = deleteRow;
+  tool.calculate = calculate;
+  tool.inputs = inputs;
+  tool.results = results;
+  tool.reportOptions = [](const Calculator& calc) {
+    CalcBookOptions options;
+    const int rows = kRows.count(calc.state());
+    options.optRepeat["管件列表"] = rows;
+    options.optRepeat["管件计算"] = rows;
+    return options;
+  };
+  return tool;
+}
+
+}  // namespace
+
+const ToolDefinition& tool01003() {
+  static const ToolDefinition kTool = define();
+  return kTool;
+}
+
+}  // namespace hydrova::calc

@@ -1,0 +1,396 @@
+// 住宅给水设计秒流量: the design flow of a residential supply pipe section by
+// the outflow-probability method, from groups of identical households, and
+// the smallest size of the chosen material that keeps to the economic
+// velocity. A sub-panel sums one household's fixture equivalents.
+#include "calculators/framework/calculator.h"
+#include "calculators/framework/form.h"
+#include "calculators/framework/pipe_choice.h"
+#include "calculators/framework/row_list.h"
+#include "calculators/framework/table_value.h"
+#include "calculators/tools.h"
+#include "core/display/display.h"
+#include "core/display/record_decimal.h"
+#include "core/display/text.h"
+#include "core/formula/formula.h"
+#include "core/hydraulics/economic_velocity.h"
+#include "core/hydraulics/option_lists.h"
+#include "core/record/formula_value.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace hydrova::calc {
+namespace {
+
+using namespace form;
+
+constexpr const char* kStandards = "datebase_ResidentialWaterStandard";
+constexpr const char* kFixtures = "datebase_UseWaterFlowDL";
+constexpr const char* kProbabilities = "datebase_U0_ac";
+constexpr const char* kPanel = "fixtures";
+
+PipeChoice supplyPipe() {
+  PipeChoice choice;
+  choice.family = "Pipe_Supply";
+  return choice;
+}
+
+const PipeChoice kPipe = supplyPipe();
+
+const std::vector<Option>& residenceOptions() {
+  static const std::vector<Option> kTypes = {
+      {1, "普通住宅(热水器)"}, {2, "普通住宅(集中热水或家用热水机组)"}, {3, "别墅(家用热水机组)"}};
+  return kTypes;
+}
+
+// One branch: a group of identical households.
+const RowList kBranches({{"S_用水定额_lpd", ""},
+                         {"S_户均人数", ""},
+                         {"S_户均当量", ""},
+                         {"S_时变化系数kh", ""},
+                         {"S_用水小时_h", ""},
+                         {"S_相同户数", ""},
+                         {"S_支管平均出流概率U0_百分之", ""}},
+                        0);
+// The six fields a new branch copies from the entry fields.
+constexpr std::array<const char*, 6> kEntered = {"S_用水定额_lpd", "S_户均人数",  "S_户均当量",
+                                                 "S_时变化系数kh", "S_用水小时_h", "S_相同户数"};
+
+Record initialState() {
+  Record s{{"S_压力主单位", ""}, {kRowCountKey, 0}, {"I_住宅类型id", 1}, {"S_住宅类型", ""}};
+  for (const char* key : {"S_用水定额_lpd", "S_用水定额hint", "S_户均人数", "S_户均当量", "S_时变化系数kh",
+                          "S_时变化系数hint", "S_用水小时_h", "S_相同户数", "I_管材id", "S_管材"}) {
+    s[key] = "";
+  }
+  s["I_系统类型id"] = 101;
+  for (const char* key : {"S_干管的U0Ng总和", "S_干管的Ng总和", "S_干管平均出流概率U0_百分之", "S_对应于Uo的系数ac",
+                          "S_同时出流概率U_百分之", "S_流量_ls", "S_流量_lm", "S_流量_m3s", "S_流量_m3h", "S_管径符号",
+                          "S_最优管径_mm", "S_最优流速_ms"}) {
+    s[key] = "";
+  }
+  s["B_按内径计算"] = true;
+  return s;
+}
+
+std::string beforeTilde(const std::string& text) { return std::string(trimText(text.substr(0, text.find('~')))); }
+
+// Step A: the quota and the hourly coefficient of the residence type, with
+// the standard's ranges as placeholders.
+void chooseResidence(Calculator& calc) {
+  const Value& table = calc.table(kStandards);
+  if (!table.is_array()) return;
+  Record& s = calc.state();
+  for (const auto& row : table) {
+    if (!row.is_array() || row.size() < 6 || row[0] != s["I_住宅类型id"]) continue;
+    s["S_用水定额hint"] = valueText(row[3]);
+    s["S_时变化系数hint"] = valueText(row[5]);
+    s["S_用水定额_lpd"] = beforeTilde(valueText(row[3]));
+    s["S_时变化系数kh"] = beforeTilde(valueText(row[5]));
+    s["S_住宅类型"] = valueText(row[1]);
+    return;
+  }
+}
+
+// Step D1: the equivalent in use, the upper value of a range.
+void showEquivalents(Calculator& calc) {
+  const bool single = calc.work("hotOrCold").is_boolean() && calc.work("hotOrCold").get<bool>();
+  for (auto& fixture : calc.work("fixtureRows")) {
+    const std::string text = valueText(fixture[single ? "FDL2" : "FDL1"]);
+    const auto tilde = text.rfind('~');
+    fixture["FDLShow"] = tilde == std::string::npos ? text : std::string(trimText(text.substr(tilde + 1)));
+  }
+}
+
+void receiveTables(Calculator& calc) {
+  kPipe.fillMaterials(calc);
+  const Value& standards = calc.table(kStandards);
+  if (!standards.is_array() || standards.empty()) calc.toast(errorMessage("获取住宅生活用水定额及小时变化系数失败！"));
+  const Value& probabilities = calc.table(kProbabilities);
+  if (!probabilities.is_array() || probabilities.empty()) calc.toast(errorMessage("获取Uo～αc值对应表失败！"));
+  Value rows = Value::array();
+  const Value& fixtures = calc.table(kFixtures);
+  if (fixtures.is_array()) {
+    for (const auto& row : fixtures) {
+      if (!row.is_array() || row.size() < 4) continue;
+      rows.push_back(Value{{"id", row[0]}, {"FName", valueText(row[1])}, {"FDL1", valueText(row[2])},
+                           {"FDL2", valueText(row[3])}, {"FNum", "0"}, {"FDLShow", ""}});
+    }
+  }
+  calc.work("fixtureRows") = std::move(rows);
+  calc.work("sections") = "1";
+  calc.work("hotOrCold") = false;
+  showEquivalents(calc);
+}
+
+void setDefaults(Calculator& calc) {
+  Record& s = calc.state();
+  s = initialState();
+  s["S_户均人数"] = "3.5";
+  s["S_户均当量"] = "4";
+  s["S_用水小时_h"] = "24";
+  s["S_相同户数"] = "1";
+  const auto& materials = calc.list("I_管材id");
+  if (!materials.empty()) s["I_管材id"] = materials.front().value;
+  chooseResidence(calc);
+}
+
+void addBranch(Calculator& calc, std::string_view) {
+  Record& s = calc.state();
+  if (!checkInputs(calc.toastSink(), {{"用水定额", s["S_用水定额_lpd"]},
+                                      {"户均人数", s["S_户均人数"]},
+                                      {"户均当量", s["S_户均当量"]},
+                                      {"时变化系数", s["S_时变化系数kh"]},
+                                      {"用水小时", s["S_用水小时_h"]},
+                                      {"相同户数", s["S_相同户数"]}})) {
+    return;
+  }
+  kBranches.add(s);
+  const int n = kBranches.count(s);
+  for (const char* field : kEntered) s[RowList::key(field, n)] = s[field];
+  calc.toast("添加成功");
+}
+
+void deleteBranch(Calculator& calc, std::string_view argument) {
+  if (!kBranches.remove(calc.state(), rowArgument(argument))) return;
+  // The results on screen described the list before the deletion.
+  clearResults(calc.display());
+  calc.forgetCalculation();
+  calc.toast("删除成功");
+}
+
+// The U0–αc points, each cell checked: a damaged cell must not become a
+// point the interpolation silently skips or a formula with a hole.
+std::vector<Point> probabilityPoints(const Calculator& calc) {
+  std::vector<Point> points;
+  const Value& table = calc.table(kProbabilities);
+  if (!table.is_array()) return points;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Value& row = table[i];
+    const Value x = row.is_array() && row.size() > 1 ? row[1] : Value();
+    const Value y = row.is_array() && row.size() > 2 ? row[2] : Value();
+    points.emplace_back(tableNumber(x, "U0_ac", i, 1), tableNumber(y, "U0_ac", i, 2));
+  }
+  return points;
+}
+
+bool calculate(Calculator& calc) {
+  Record& s = calc.state();
+  const int branches = kBranches.count(s);
+  if (branches == 0) {
+    calc.toast("请先添加用水点");
+    return false;
+  }
+  std::string sumUNg = "0";
+  std::string sumNg = "0";
+  for (int i = 1; i <= branches; ++i) {
+    const auto at = [&](const char* field) { return s[RowList::key(field, i)]; };
+    const std::string u0 = evalFormula("100*{用水定额}*{户均人数}*{时变化系数}/(0.2*{户均当量}*{用水小时}*3600)",
+                                       {{"用水定额", at("S_用水定额_lpd")},
+                                        {"户均人数", at("S_户均人数")},
+                                        {"时变化系数", at("S_时变化系数kh")},
+                                        {"户均当量", at("S_户均当量")},
+                                        {"用水小时", at("S_用水小时_h")}});
+    s[RowList::key("S_支管平均出流概率U0_百分之", i)] = u0;
+    sumUNg = evalFormula("{和}+{U0}*{户均当量}*{相同户数}",
+                         {{"和", sumUNg}, {"U0", u0}, {"户均当量", at("S_户均当量")}, {"相同户数", at("S_相同户数")}});
+    sumNg = evalFormula("{和}+{户均当量}*{相同户数}", {{"和", sumNg}, {"户均当量", at("S_户均当量")}, {"相同户数", at("S_相同户数")}});
+  }
+  const std::string u0 = evalFormula("{U0Ng}/{Ng}", {{"U0Ng", sumUNg}, {"Ng", sumNg}});
+  s["S_干管的U0Ng总和"] = sumUNg;
+  s["S_干管的Ng总和"] = sumNg;
+  s["S_干管平均出流概率U0_百分之"] = u0;
+
+  auto points = probabilityPoints(calc);
+  const Interpolation ac = interpolateLinear(points, u0);
+  if (!ac.error.empty()) {
+    calc.toast(ac.error);
+    return false;
+  }
+  s["S_对应于Uo的系数ac"] = ac.y;
+  const Decimal beyondOne = decimalOf(evalFormula("{Ng}-1", {{"Ng", sumNg}}));
+  if (beyondOne.isNegative() && !beyondOne.isZero()) {
+    calc.toast(errorMessage("卫生器具当量总数不应小于1！"));
+    return false;
+  }
+  const std::string u = evalFormula("100*(1+{ac}*({Ng}-1)**0.49)/{Ng}**0.5", {{"ac", ac.y}, {"Ng", sumNg}});
+  s["S_同时出流概率U_百分之"] = u;
+  const auto flow = convertFlow("L/s", evalFormula("0.2*({U}/100)*{Ng}", {{"U", u}, {"Ng", sumNg}}));
+  if (!flow) return false;
+  s["S_流量_ls"] = (*flow)["S_ls"];
+  s["S_流量_lm"] = (*flow)["S_lm"];
+  s["S_流量_m3s"] = (*flow)["S_m3s"];
+  s["S_流量_m3h"] = (*flow)["S_m3h"];
+
+  const Value pipe = kPipe.material(calc);
+  s["S_管径符号"] = pipeText(pipe, PipeColumn::Prefix);
+  s["S_管材"] = pipeText(pipe, PipeColumn::PipeName);
+  const Record chosen = selectPipeByVelocity(pipe, s["I_系统类型id"].get<int>(), s["S_流量_m3s"], true);
+  if (!chosen.value("error", std::string()).empty()) {
+    calc.toast(chosen["error"].get<std::string>());
+    return false;
+  }
+  s["S_最优管径_mm"] = chosen["S_最优管径_mm"];
+  s["S_最优流速_ms"] = chosen["S_最优流速_ms"];
+  s["B_按内径计算"] = true;
+
+  Record& d = calc.display();
+  d["S_流量_ls"] = formatNumber(s["S_流量_ls"]);
+  d["S_最优管径"] = calc.text("S_管径符号") + calc.text("S_最优管径_mm");
+  d["S_平均流速_ms"] = formatNumber(s["S_最优流速_ms"]);
+  return true;
+}
+
+// The fixture-equivalent panel.
+
+std::size_t fixtureIndex(const Calculator& calc, std::string_view argument) {
+  const int row = rowArgument(argument);
+  if (row < 1 || static_cast<std::size_t>(row) > calc.work("fixtureRows").size()) throw std::out_of_range("没有这个给水配件");
+  return static_cast<std::size_t>(row - 1);
+}
+
+void zeroCounts(Calculator& calc, std::string_view) {
+  for (auto& fixture : calc.work("fixtureRows")) fixture["FNum"] = "0";
+}
+
+void confirmEquivalents(Calculator& calc, std::string_view) {
+  const Value& fixtures = calc.work("fixtureRows");
+  std::vector<InputField> fields;
+  for (const auto& fixture : fixtures) {
+    const std::string name = "\"" + fixture["FName"].get<std::string>() + "\"";
+    fields.emplace_back(name + "当量", fixture["FDLShow"]);
+    fields.emplace_back(name + "数量", fixture["FNum"]);
+  }
+  if (!checkInputs(calc.toastSink(), fields, false)) return;
+  std::string sum = "0";
+  for (const auto& fixture : fixtures) {
+    sum += "+" + formulaValue(fixture["FNum"], "数量") + "*" + formulaValue(fixture["FDLShow"], "当量");
+  }
+  const std::string product = evalFormula("({和})*{相同管段数}", {{"和", evalDecimal(sum)}, {"相同管段数", calc.work("sections")}});
+  if (!decimalOf(product).isZero()) calc.state()["S_户均当量"] = formatNumber(product);
+  calc.closePanel();
+}
+
+Value panelContent(const Calculator& calc) {
+  std::vector<std::vector<Value>> cells;
+  const Value& fixtures = calc.work("fixtureRows");
+  for (std::size_t i = 0; i < fixtures.size(); ++i) {
+    const std::string row = std::to_string(i + 1);
+    cells.push_back({fixtures[i]["FName"],
+                     Value{{"kind", "number"}, {"id", "fixtureDL:" + row}, {"value", fixtures[i]["FDLShow"]}},
+                     Value{{"kind", "number"}, {"id", "fixtureNum:" + row}, {"value", fixtures[i]["FNum"]}}});
+  }
+  const bool single = calc.work("hotOrCold").is_boolean() && calc.work("hotOrCold").get<bool>();
+  return rows({table({"给水配件名称", "当量", "数量"}, std::move(cells)),
+               row("相同管段数：", {Value{{"kind", "number"}, {"id", "sections"}, {"value", calc.work("sections")}},
+                                   Value{{"kind", "checkbox"}, {"id", "hotOrCold"}, {"checked", single},
+                                         {"label", "单算热水或冷水"}}})});
+}
+
+SubPanel fixturePanel() {
+  SubPanel panel;
+  panel.title = "户均当量统计";
+  panel.buttons = {{"清 零", "zeroCounts"}, {"确 定", "confirmEquivalents"}};
+  panel.closeAction = "closeFixtures";
+  panel.content = panelContent;
+  return panel;
+}
+
+void addPanel(ToolDefinition& tool) {
+  tool.panels[kPanel] = fixturePanel();
+  tool.actions["openFixtures"] = [](Calculator& calc, std::string_view) { calc.openPanel(kPanel); };
+  tool.actions["closeFixtures"] = [](Calculator& calc, std::string_view) { calc.closePanel(); };
+  tool.actions["zeroCounts"] = zeroCounts;
+  tool.actions["confirmEquivalents"] = confirmEquivalents;
+  tool.edits["fixtureDL"] = [](Calculator& calc, std::string_view row, const Value& value) {
+    calc.work("fixtureRows")[fixtureIndex(calc, row)]["FDLShow"] = valueText(value);
+  };
+  tool.edits["fixtureNum"] = [](Calculator& calc, std::string_view row, const Value& value) {
+    calc.work("fixtureRows")[fixtureIndex(calc, row)]["FNum"] = valueText(value);
+  };
+  tool.edits["sections"] = [](Calculator& calc, std::string_view, const Value& value) {
+    calc.work("sections") = valueText(value);
+  };
+  tool.edits["hotOrCold"] = [](Calculator& calc, std::string_view, const Value& value) {
+    calc.work("hotOrCold") = value.is_boolean() && value.get<bool>();
+    showEquivalents(calc);
+  };
+}
+
+Value branchTable(const Calculator& calc) {
+  std::vector<std::vector<Value>> cells;
+  const int rows = kBranches.count(calc.state());
+  for (int k = 1; k <= rows; ++k) {
+    std::vector<Value> line;
+    for (const char* field : {"S_用水定额_lpd", "S_时变化系数kh", "S_用水小时_h", "S_户均当量", "S_户均人数", "S_相同户数"}) {
+      line.emplace_back(calc.text(RowList::key(field, k)));
+    }
+    line.push_back(button(deleteId(k), " 删除 ", "link"));
+    cells.push_back(std::move(line));
+  }
+  return table({"用水定额", "Kh", "用水小时", "户均当量", "户均人数", "户数", "操作"}, std::move(cells));
+}
+
+Value inputs(const Calculator& calc) {
+  return rows({
+      row("住宅类型：", {select(calc, "I_住宅类型id", residenceOptions())}),
+      row("用水定额：", {number(calc, "S_用水定额_lpd", placeholder(calc.text("S_用水定额hint"))), label("L/(人·d)", 1)}),
+      row("户均人数：", {number(calc, "S_户均人数"), label(" 户均当量：", 1), number(calc, "S_户均当量"),
+                        button("openFixtures", "更多", "link")}),
+      row("时变化系数：", {number(calc, "S_时变化系数kh", placeholder(calc.text("S_时变化系数hint"))),
+                          label(" 用水小时：", 1), number(calc, "S_用水小时_h")}),
+      row("相同户数：", {number(calc, "S_相同户数"), button(kAddAction, " 添 加 ")}),
+      branchTable(calc),
+      row("系统类型：", {select(calc, "I_系统类型id", domesticSystemTypeOptions())}),
+      kPipe.materialRow(calc, "给水管材："),
+  });
+}
+
+Value results(const Calculator& calc) {
+  return rows({
+      result(calc, "设计秒流量：", "S_流量_ls", "L/s"),
+      row({result(calc, "最优管径：", "S_最优管径", ""), result(calc, " 流速：", "S_平均流速_ms", "m/s")}),
+  });
+}
+
+ToolDefinition define() {
+  ToolDefinition tool;
+  tool.id = 1004;
+  tool.category = 1;
+  tool.title = "住宅给水设计秒流量";
+  tool.hint = "通过计算出流概率的方法计算住宅生活给水设计秒流量";
+  tool.data = {{"datebase", "pipe"},
+               {"datebase", "ResidentialWaterStandard"},
+               {"datebase", "UseWaterFlowDL"},
+               {"datebase", "U0_ac"}};
+  tool.initialState = initialState();
+  tool.initialDisplay = Record{{"S_流量_ls", ""}, {"S_最优管径", ""}, {"S_平均流速_ms", ""}};
+  tool.savesWholeState = true;
+  tool.calculatesAutomatically = [](const Calculator& calc) { return kBranches.count(calc.state()) > 0; };
+  tool.onData = receiveTables;
+  tool.setDefaults = setDefaults;
+  tool.onChange["I_住宅类型id"] = chooseResidence;
+  tool.actions[kAddAction] = addBranch;
+  tool.actions[kDeleteAction] = deleteBranch;
+  addPanel(tool);
+  tool.calculate = calculate;
+  tool.inputs = inputs;
+  tool.results = results;
+  tool.reportOptions = [](const Calculator& calc) {
+    CalcBookOptions options;
+    const int rows = kBranches.count(calc.state());
+    options.optRepeat["管段列表"] = rows;
+    options.optRepeat["支管平均出流概率列表"] = rows;
+    options.optDelete["多条支管计算"] = rows > 1 ? "DeleteSignOnly" : "DeleteAll";
+    return options;
+  };
+  return tool;
+}
+
+}  // namespace
+
+const ToolDefinition& tool01004() {
+  static const ToolDefinition kTool = define();
+  return kTool;
+}
+
+}  // namespace hydrova::calc
