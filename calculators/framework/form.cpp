@@ -129,6 +129,12 @@ Value row(std::vector<Value> children) {
   return Value{{"kind", "row"}, {"children", std::move(list)}};
 }
 
+Value valueWithUnit(const Calculator& calc, std::string labelText, std::string_view valueKey,
+                    std::string_view unitKey, const std::vector<OptionPair>& units, Field field, int unitMinWidth) {
+  return row(std::move(labelText), {number(calc, valueKey, std::move(field)),
+                                    select(calc, unitKey, units, minWidth(unitMinWidth))});
+}
+
 Value shownWhen(bool condition, Value node) { return condition ? std::move(node) : Value(); }
 
 Value rows(std::vector<Value> candidates) {

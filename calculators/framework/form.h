@@ -55,6 +55,12 @@ Value runs(std::vector<Run> parts);
 // Cells are texts or nodes (runs, buttons, number fields).
 Value table(std::vector<std::string> columns, std::vector<std::vector<Value>> cells);
 
+// A value typed in the unit chosen beside it (flow, pressure,
+// temperature): the label, the number field and the unit drop-down.
+Value valueWithUnit(const Calculator& calc, std::string labelText, std::string_view valueKey,
+                    std::string_view unitKey, const std::vector<OptionPair>& units, Field field = {},
+                    int unitMinWidth = 66);
+
 // One form line: a label in column 0 followed by its controls.
 Value row(std::string labelText, std::vector<Value> controls);
 Value row(std::vector<Value> children);
