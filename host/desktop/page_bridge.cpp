@@ -93,7 +93,8 @@ PageBridge::PageBridge(WebKitWebView* view, PageModel* model, LinkOpener& opener
 PageBridge::~PageBridge() {
   g_signal_handler_disconnect(content_, viewHandler_);
   g_signal_handler_disconnect(content_, linkHandler_);
-  g_signal_handler_disconnect(view_, loadHandler_);
+  // A destroyed view has dropped its handlers already.
+  if (g_signal_handler_is_connected(view_, loadHandler_)) g_signal_handler_disconnect(view_, loadHandler_);
   webkit_user_content_manager_unregister_script_message_handler(content_, "hydrova");
   webkit_user_content_manager_unregister_script_message_handler(content_, std::string(kLinkChannel).c_str());
   webkit_user_content_manager_remove_all_scripts(content_);

@@ -56,7 +56,7 @@ TEST(DesktopProgram, ShowsToolOneThousandAndOneCalculated) {
   const test::ProgramRun run = test::runProgram(
       {HYDROVA_BINARY, "desktop", "--profile", profile.string(), "--screenshot", picture.string(),
        // past the sign-in page, which shows while nobody is signed in
-       "--send-command", R"({"type":"click","id":"skip"})",
+       "--send-command", R"({"type":"click","id":"skip"})", "--send-command", R"({"type":"click","id":"popup:agree"})",
        // a result field with a value: the calculation has run and been drawn
        "--screenshot-when", ".tool-frame output.result-value:not(:empty)", "--exit-after-first-render",
        "--startup-report"});
