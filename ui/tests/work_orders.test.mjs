@@ -59,7 +59,7 @@ test('a ticket with a picture is answered by the operator and the reply is seen'
   const phone = `136${String(Date.now()).slice(-8)}`;
   admin(['add-user', '--phone', phone, '--nick', '李工'], `${password}\n`);
   const context = await browser.newContext({ viewport: { width: 800, height: 738 } });
-  const page = await context.newPage();
+  let page = await context.newPage();
   await page.goto(address);
   await page.waitForSelector('.signin-card');
   await page.locator('[data-id="phone"]').fill(phone);
@@ -86,7 +86,13 @@ test('a ticket with a picture is answered by the operator and the reply is seen'
   assert.ok((await page.locator('.userMessage').innerText()).includes('含有附件'));
 
   admin(['answer-order', openOrderOf(phone), '--text', '已收到截图。\n请在设置中检查<b>流速单位</b>。']);
-  await page.locator('[data-id="refresh"]').click();
+  // A later start asks the service about the account and lights the red dot.
+  await page.close();
+  page = await context.newPage();
+  await page.goto(address);
+  await page.waitForSelector('[data-id="nav:2"] .dot', { timeout: 10000 });
+  await page.screenshot({ path: join(screenshots, 'work-order-red-dot.png') });
+  await page.locator('[data-id="nav:2"]').click();
   const reply = page.locator('.supportMessage');
   await reply.waitFor();
   const replyText = await reply.innerText();
@@ -95,7 +101,10 @@ test('a ticket with a picture is answered by the operator and the reply is seen'
   assert.equal(await reply.locator('b').count(), 0);
   assert.equal(await reply.locator('img').getAttribute('src'), '/static/images/GDAdmin.png');
   assert.ok((await page.locator('.tab-body').innerText()).includes('有新消息'));
+  await page.waitForSelector('[data-id="nav:2"] .dot', { state: 'detached' });
+  // At rest: no toast, and the page has finished sliding in.
   await page.waitForSelector('.toast', { state: 'detached', timeout: 5000 });
+  await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
   await page.screenshot({ path: join(screenshots, 'work-order-detail.png') });
   await context.close();
 });

@@ -340,5 +340,20 @@ TEST_F(WorkOrderFlowTest, FormChecksAndPickFailuresAreToasts) {
   EXPECT_FALSE(showsText(" 附件：a.png"));
 }
 
+// In the desktop window the host's own chooser is asked, and the renderer
+// never sees an effect; the fake host's chooser is always closed unpicked.
+TEST_F(WorkOrderFlowTest, TheDesktopWindowPicksThroughTheHostsChooser) {
+  app_ = std::make_unique<App>(platform_, AppConfig{Service::get().baseUrl(), Service::get().caFile()});
+  app_->start();
+  SessionOptions desktop;
+  desktop.desktopHost = true;
+  driver_ = std::make_unique<HeadlessDriver>(*app_, desktop);
+  driver_->open(2);
+  driver_->takeToasts();
+  driver_->click("wo:pick");
+  EXPECT_TRUE(toasted("已取消选择"));
+  for (const auto& effect : driver_->effects()) EXPECT_NE(effect["effect"], "pickPicture");
+}
+
 }  // namespace
 }  // namespace hydrova::app
