@@ -5,7 +5,8 @@
 namespace hydrova::calc {
 
 const std::vector<const ToolDefinition*>& registeredTools() {
-  static const std::vector<const ToolDefinition*> kTools = {&tool01001(), &tool01002(), &tool01003(), &tool01004()};
+  static const std::vector<const ToolDefinition*> kTools = {&tool01001(), &tool01002(), &tool01003(), &tool01004(),
+                                                            &tool02001(), &tool03001(), &tool03002()};
   return kTools;
 }
 

@@ -1,0 +1,180 @@
+// 生活排水横管水力计算: what one gravity drain pipe carries at a given slope
+// and filling ratio (Manning, part-full circle), with the velocity rule of
+// its drainage system type.
+#include "calculators/framework/calculator.h"
+#include "calculators/framework/form.h"
+#include "calculators/framework/pipe_choice.h"
+#include "calculators/tools.h"
+#include "core/display/display.h"
+#include "core/display/record_decimal.h"
+#include "core/hydraulics/economic_velocity.h"
+#include "core/hydraulics/option_lists.h"
+#include "core/hydraulics/partial_flow.h"
+
+namespace hydrova::calc {
+namespace {
+
+using namespace form;
+
+// The material that opens the tool: PVC-U building drain pipe, the common
+// choice for indoor drainage.
+constexpr int kDefaultMaterial = 77;
+
+PipeChoice drainPipe() {
+  PipeChoice choice;
+  choice.family = "Pipe_Drainage";
+  choice.coefficientColumn = PipeColumn::CrudeRadio_Supply;
+  choice.coefficientKey = "S_管渠粗糙系数";
+  return choice;
+}
+
+const PipeChoice kPipe = drainPipe();
+
+Record initialState() {
+  Record s = Record::object();
+  s["S_压力主单位"] = "";
+  s["I_系统类型id"] = -1;
+  s["S_管渠粗糙系数"] = "";
+  s["B_按内径计算"] = true;
+  for (const char* key : {"S_管道计算内径_mm", "S_充满度", "S_坡度_千分之", "S_管径符号", "S_管径_mm",
+                          "S_实际计算管径_mm", "S_系统类型", "S_管材", "S_过水断面面积_m2", "S_湿周_m",
+                          "S_水力半径_m", "S_平均流速_ms", "S_流量_m3s", "S_流量_ls", "S_流量_m3h", "S_速度规则"}) {
+    s[key] = "";
+  }
+  s["B_符合经济流速"] = true;
+  // Last, so that a restore has every other field back before the material
+  // and size rebuild their lists (and may stop on a material that is gone).
+  s["I_管材id"] = -1;
+  s["I_管径id"] = -1;
+  return s;
+}
+
+Record initialDisplay() {
+  Record d = Record::object();
+  for (const char* key :
+       {"S_流量_ls", "S_流量_m3h", "S_流量_m3s", "S_平均流速_ms", "S_湿周_m", "S_水力半径_m", "S_过水断面面积_m2"}) {
+    d[key] = "";
+  }
+  return d;
+}
+
+std::vector<std::string> allFields() {
+  const Record state = initialState();
+  std::vector<std::string> keys;
+  for (auto field = state.begin(); field != state.end(); ++field) {
+    if (field.key() != "S_压力主单位") keys.push_back(field.key());
+  }
+  return keys;
+}
+
+void setDefaults(Calculator& calc) {
+  Record& s = calc.state();
+  s["I_系统类型id"] = 201;
+  s["B_按内径计算"] = true;
+  s["S_充满度"] = "0.5";
+  s["S_坡度_千分之"] = "10";
+  s["S_速度规则"] = "";
+  s["B_符合经济流速"] = true;
+  s["I_管材id"] = kDefaultMaterial;
+  kPipe.chooseMaterial(calc);
+}
+
+bool fillingRatioAllowed(Calculator& calc, const Value& ratio) {
+  if (decimalOf(ratio).lte(Decimal(1))) return true;
+  calc.toast("排水管道充满度取值应大于0且小于等于1");
+  return false;
+}
+
+bool calculate(Calculator& calc) {
+  Record& s = calc.state();
+  const bool useInner = s.value("B_按内径计算", false);
+  std::vector<InputField> required = {
+      {"管渠粗糙系数", s["S_管渠粗糙系数"]}, {"坡度", s["S_坡度_千分之"]}, {"充满度", s["S_充满度"]}};
+  if (useInner) required.emplace_back("管道计算内径", s["S_管道计算内径_mm"]);
+  if (!checkInputs(calc.toastSink(), required)) return false;
+  if (!fillingRatioAllowed(calc, s["S_充满度"])) return false;
+
+  s["S_实际计算管径_mm"] = useInner ? s["S_管道计算内径_mm"] : s["S_管径_mm"];
+  s["S_系统类型"] = optionText(gravityDrainageTypeOptions(), s["I_系统类型id"]);
+  s["S_管材"] = optionText(calc.list("I_管材id"), s["I_管材id"]);
+
+  const Record section = partialFlowCircular(s["S_实际计算管径_mm"], s["S_充满度"], s["S_坡度_千分之"],
+                                             s["S_管渠粗糙系数"]);
+  if (const std::string error = section.value("error", ""); !error.empty()) {
+    calc.toast(error);
+    return false;
+  }
+  for (const char* key : {"S_过水断面面积_m2", "S_湿周_m", "S_水力半径_m", "S_平均流速_ms", "S_流量_m3s"}) {
+    s[key] = section[key];
+  }
+  const auto flow = convertFlow("m3/s", s["S_流量_m3s"]);
+  if (!flow) return false;
+  s["S_流量_ls"] = (*flow)["S_ls"];
+  s["S_流量_m3h"] = (*flow)["S_m3h"];
+
+  const Record rule = checkEconomicVelocity(s["S_管径符号"], s["S_管径_mm"], s["I_系统类型id"].get<int>(),
+                                            s["S_平均流速_ms"]);
+  s["S_速度规则"] = rule["S_SpeedRule"];
+  s["B_符合经济流速"] = rule["B_IsGoodSpeed"];
+  fillDisplay(s, calc.display());
+  return true;
+}
+
+Value inputs(const Calculator& calc) {
+  const bool inner = calc.state().value("B_按内径计算", false);
+  return rows({
+      row("系统类型：", {select(calc, "I_系统类型id", gravityDrainageTypeOptions())}),
+      kPipe.materialRow(calc, "管材："),
+      row("管渠粗糙系数：", {number(calc, "S_管渠粗糙系数", placeholder("请输入管渠粗糙系数"))}),
+      row("管径：", {select(calc, "I_管径id")}),
+      row("按内径：", {checkbox(calc, "B_按内径计算", ""), number(calc, "S_管道计算内径_mm", enabledWhen(inner))}),
+      row("充满度(0~1)：", {number(calc, "S_充满度", placeholder("0~1"))}),
+      row("坡度(千分之)：", {number(calc, "S_坡度_千分之")}),
+  });
+}
+
+Value results(const Calculator& calc) {
+  return rows({
+      result(calc, "最大流量：", "S_流量_ls", "L/s"),
+      result(calc, "最大流量：", "S_流量_m3h", "m3/h"),
+      result(calc, "最大流量：", "S_流量_m3s", "m3/s"),
+      result(calc, "平均流速：", "S_平均流速_ms", "m/s", !calc.state().value("B_符合经济流速", true)),
+      result(calc, "湿周：", "S_湿周_m", "m"),
+      result(calc, "水力半径：", "S_水力半径_m", "m"),
+      result(calc, "过水断面面积：", "S_过水断面面积_m2", "m2"),
+      note(calc.text("S_速度规则")),
+  });
+}
+
+ToolDefinition define() {
+  ToolDefinition tool;
+  tool.id = 3001;
+  tool.category = 3;
+  tool.title = "生活排水横管水力计算";
+  tool.hint = "生活排水横管详细水力计算";
+  tool.data = {{"datebase", "pipe"}};
+  tool.initialState = initialState();
+  tool.initialDisplay = initialDisplay();
+  tool.savedFields = allFields();
+  tool.onData = [](Calculator& calc) { kPipe.fillMaterials(calc); };
+  tool.setDefaults = setDefaults;
+  kPipe.addHandlers(tool);
+  tool.calculate = calculate;
+  tool.inputs = inputs;
+  tool.results = results;
+  tool.reportOptions = [](const Calculator&) {
+    CalcBookOptions options;
+    options.optSpecial["单位长度水头损失"] = 6;
+    return options;
+  };
+  return tool;
+}
+
+}  // namespace
+
+const ToolDefinition& tool03001() {
+  static const ToolDefinition kTool = define();
+  return kTool;
+}
+
+}  // namespace hydrova::calc
