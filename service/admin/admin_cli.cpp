@@ -1,3 +1,4 @@
+#include "service/content/read_file.h"
 #include "service/admin/admin_cli.h"
 
 #include <fstream>
@@ -55,14 +56,6 @@ std::optional<Arguments> parse(const std::vector<std::string>& args) {
 std::string option(const Arguments& args, const std::string& name) {
   const auto found = args.options.find(name);
   return found == args.options.end() ? std::string() : found->second;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 std::string trimmed(std::string text) {

@@ -1,3 +1,4 @@
+#include "service/content/read_file.h"
 #include "service/admin/release_signing.h"
 
 #include "host/updater/minisign_format.h"
@@ -36,14 +37,6 @@ bool writeNewFile(const std::filesystem::path& file, const std::string& content,
   const bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
                   ::fsync(fd) == 0;
   return ::close(fd) == 0 && ok;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 int fail(std::ostream& err, const std::string& message) {

@@ -1,3 +1,4 @@
+#include "service/content/read_file.h"
 #include "service/content/reference_library.h"
 
 #include <fstream>
@@ -9,14 +10,6 @@
 
 namespace hydrova::service {
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 bool isParamText(std::string_view param) {
   if (param.empty() || param.size() > 64) return false;
