@@ -209,16 +209,19 @@ constexpr const char* kTallyPanel = "tally";
 
 void fillTally(Calculator& calc) {
   const Value& fixtures = calc.table(kFixtureTable);
+  calc.work("sections") = "1";
+  // Taken after every other working value exists: adding one moves them.
   Value& lines = calc.work("tally");
   lines = Value::array();
-  calc.work("sections") = "1";
   if (!fixtures.is_array() || fixtures.empty()) {
     calc.toast(errorMessage("获取卫生器具排水当量数据失败！"));
     return;
   }
+  // Exactly two decimals: every unit of the table is at least 0.15, so one
+  // significant digit never asks for more places.
   FormatOverrides twoPlaces;
   twoPlaces.decimalPlaces = 2;
-  twoPlaces.significantDigits = 0;
+  twoPlaces.significantDigits = 1;
   twoPlaces.keepTrailingZeros = true;
   for (const auto& fixture : fixtures) {
     if (!fixture.is_array() || fixture.size() < 4) continue;
