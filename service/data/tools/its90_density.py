@@ -15,9 +15,10 @@ Before writing, the script checks itself twice and stops if either fails:
   0.01 kg/m3 over that range.
 """
 
-import json
 import pathlib
 import sys
+
+from table_file import write_or_check
 
 R_KJ_PER_KG_K = 0.461526      # specific gas constant of water in IF97
 P_STAR_MPA = 16.53            # reducing pressure of region 1
@@ -98,20 +99,6 @@ def table():
     # and a binary double would not round-trip the printed digits.
     return [[str(celsius), f"{density_at(celsius):.4f}"]
             for celsius in range(0, 101)]
-
-
-def write_or_check(target, rows, what):
-    """Writes the table, or with --check fails when the file differs from it."""
-    content = "[\n" + ",\n".join(
-        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n"
-    if "--check" in sys.argv[1:]:
-        if target.read_text(encoding="utf-8") != content:
-            sys.exit(f"{target} is not what {pathlib.Path(__file__).name} "
-                     "makes: run it again and commit the result")
-        print(f"{target.name}: {len(rows)} {what}, as generated")
-        return
-    target.write_text(content, encoding="utf-8")
-    print(f"wrote {len(rows)} {what} to {target}")
 
 
 def main():

@@ -12,10 +12,10 @@ Run `python3 pipe_table.py` to regenerate the table; only the standard
 library is used.
 """
 
-import json
 import pathlib
-import sys
 from decimal import ROUND_CEILING, ROUND_HALF_UP, Decimal
+
+from table_file import write_or_check
 
 D = Decimal
 
@@ -573,20 +573,6 @@ def table():
     rows.sort(key=lambda row: row[0])
     assert [row[0] for row in rows] == list(range(1, 119))
     return rows
-
-
-def write_or_check(target, rows, what):
-    """Writes the table, or with --check fails when the file differs from it."""
-    content = "[\n" + ",\n".join(
-        json.dumps(row, ensure_ascii=False) for row in rows) + "\n]\n"
-    if "--check" in sys.argv[1:]:
-        if target.read_text(encoding="utf-8") != content:
-            sys.exit(f"{target} is not what {pathlib.Path(__file__).name} "
-                     "makes: run it again and commit the result")
-        print(f"{target.name}: {len(rows)} {what}, as generated")
-        return
-    target.write_text(content, encoding="utf-8")
-    print(f"wrote {len(rows)} {what} to {target}")
 
 
 def main():
