@@ -354,11 +354,7 @@ ToolDefinition define() {
   tool.calculate = calculate;
   tool.inputs = inputs;
   tool.results = results;
-  tool.reportOptions = [](const Calculator&) {
-    CalcBookOptions options;
-    options.optSpecial["单位长度水头损失"] = 6;
-    return options;
-  };
+  tool.reportOptions = reportWithPlaces({{"单位长度水头损失", 6}});
   return tool;
 }
 

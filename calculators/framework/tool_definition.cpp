@@ -10,4 +10,12 @@ std::string ToolDefinition::paddedId() const {
   return text;
 }
 
+std::function<CalcBookOptions(const Calculator&)> reportWithPlaces(Record placesByKeyFragment) {
+  return [places = std::move(placesByKeyFragment)](const Calculator&) {
+    CalcBookOptions options;
+    options.optSpecial = places;
+    return options;
+  };
+}
+
 }  // namespace hydrova::calc

@@ -75,4 +75,8 @@ struct ToolDefinition {
   std::string saveKey() const { return "save_" + std::to_string(id); }
 };
 
+// Report options that print the fields whose keys contain a fragment with
+// that many decimal places, and change nothing else.
+std::function<CalcBookOptions(const Calculator&)> reportWithPlaces(Record placesByKeyFragment);
+
 }  // namespace hydrova::calc
