@@ -7,11 +7,12 @@
 #include "app/runtime/command_line.h"
 #include "service/service.h"
 
-#include <csignal>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <iostream>
 #include <optional>
-#include <pthread.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,16 +62,28 @@ std::optional<BrowserArguments> parse(std::span<const std::string_view> argument
   return parsed;
 }
 
-// Interrupts are taken by one thread with sigwait, so they arrive as a plain
-// function call instead of inside a signal handler. The mask must be set
-// before any other thread starts, so that every thread inherits it.
-sigset_t blockStopSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  return signals;
+// Interrupts arrive as a byte on a pipe, read by an ordinary thread: the
+// handler itself does only the one async-signal-safe write, whichever
+// thread the signal lands on.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = write(stopPipe[1], &byte, 1);
+}
+
+bool catchStopSignals() {
+  if (pipe(stopPipe) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+void waitForStopSignal() {
+  char byte = 0;
+  while (read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -78,7 +91,10 @@ sigset_t blockStopSignals() {
 int runBrowserCommand(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const auto parsed = parse(arguments, err);
   if (!parsed) return 2;
-  const sigset_t stopSignals = blockStopSignals();
+  if (!catchStopSignals()) {
+    err << "hydrova --browser: cannot take interrupts\n";
+    return 1;
+  }
 
   const std::filesystem::path profile = parsed->common.profileDir.value_or(app::defaultProfileDir());
   std::optional<service::Service> embedded;
@@ -118,8 +134,7 @@ int runBrowserCommand(std::span<const std::string_view> arguments, std::ostream&
   });
 
   std::thread stopper([&] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    waitForStopSignal();
     server.stop();
     application.loop().post([&] {
       registry.closeAll();

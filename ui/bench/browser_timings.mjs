@@ -1,12 +1,13 @@
 // Timing helper for bench/browser_mode_bench: reads one word per line on
 // standard input and answers each with one line, the seconds it measured.
 //   startup    from starting `hydrova --browser` to the first catalog drawn
-//              in a page (a fresh profile each time; the browser is warm)
+//              in a page (a fresh profile each time, so the sign-in page
+//              comes first and is skipped at once; the browser is warm)
 //   calculate  from pressing 计 算 to the new results drawn in the page
 // The browser starts once; what is measured is the application's part.
 import { createInterface } from 'node:readline';
 import { launchBrowser } from '../tests/support/browser.mjs';
-import { startBrowserMode } from '../tests/support/browser_mode.mjs';
+import { skipSignIn, startBrowserMode } from '../tests/support/browser_mode.mjs';
 
 const binary = process.argv[2];
 const browser = await launchBrowser();
@@ -15,7 +16,7 @@ async function startup() {
   const hydrova = await startBrowserMode(binary);
   const page = await browser.newPage({ viewport: { width: 800, height: 738 } });
   await page.goto(hydrova.address);
-  await page.waitForSelector('[data-id^="tool:"]');
+  await skipSignIn(page);
   const seconds = (performance.now() - hydrova.started) / 1000;
   await page.close();
   await hydrova.stop();
@@ -29,6 +30,7 @@ async function openCalculator() {
   const hydrova = await startBrowserMode(binary);
   const page = await browser.newPage({ viewport: { width: 800, height: 738 } });
   await page.goto(hydrova.address);
+  await skipSignIn(page);
   await page.waitForSelector('[data-id="calc"]');
   for (const [id, value] of [['S_海澄威廉系数', '140'], ['S_管道计算内径_mm', '100']]) {
     await page.fill(`[data-id="${id}"]`, value);

@@ -6,7 +6,7 @@ import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './support/browser.mjs';
-import { startBrowserMode } from './support/browser_mode.mjs';
+import { skipSignIn, startBrowserMode } from './support/browser_mode.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const binary = process.env.HYDROVA_BINARY ?? join(here, '..', '..', 'build', 'host', 'hydrova');
@@ -100,7 +100,7 @@ after(async () => {
 
 describe('tool 1001 in browser mode', () => {
   test('the catalog is drawn and 1001 opens from it', async () => {
-    await page.waitForSelector('[data-id="tool:1001"]');
+    await skipSignIn(page);
     assert.equal(await page.title(), 'Hydrova(1.4.4)');
     await page.click('[data-id="tool:1001"]');
     await page.waitForSelector('.work-pane.current .title-text:text("生活给水管水力详算")');

@@ -44,3 +44,19 @@ export async function startBrowserMode(binary, extraArguments = []) {
     },
   };
 }
+
+// A fresh profile has nobody signed in, so the sign-in page comes first;
+// the user skips it (agreeing to the terms when asked) and lands on the
+// main window with its catalog.
+export async function skipSignIn(page) {
+  const agree = page.locator('[data-id="popup:agree"]');
+  const skip = page.locator('[data-id="skip"]');
+  const catalog = page.locator('[data-id^="tool:"]').first();
+  await page.waitForSelector('[data-id="skip"], [data-id^="tool:"]');
+  for (let step = 0; step < 10 && !(await catalog.isVisible()); step += 1) {
+    if (await agree.isVisible()) await agree.click();
+    else if (await skip.isVisible()) await skip.click();
+    await page.waitForTimeout(50);
+  }
+  await catalog.waitFor();
+}
