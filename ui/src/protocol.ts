@@ -44,7 +44,11 @@ export interface ChartNode {
   x: { label: string; values: number[] };
   series: { label: string; values: number[] }[];
 }
-export interface TableNode { kind: 'table'; columns: string[]; rows: string[][] }
+// Text runs of their own colours ("√" in green before a size, say).
+export interface RunsNode { kind: 'runs'; runs: { text: string; color?: string }[] }
+// A table cell is plain text, or a node of one of the kinds a cell can hold.
+export type TableCell = string | RunsNode | ButtonNode | NumberNode;
+export interface TableNode { kind: 'table'; columns: string[]; rows: TableCell[][] }
 export interface TabsNode { kind: 'tabs'; id: string; value: OptionValue; tabs: Option[]; children: WidgetNode[] }
 export type FormulaPart =
   | { text: string }
@@ -57,7 +61,7 @@ export interface SpacerNode { kind: 'spacer'; height?: 'half' | 'full' }
 export type WidgetNode =
   | LabelNode | RowNode | GroupNode | SectionNode | NumberNode | TextNode | StepperNode | SelectNode
   | CheckboxNode | RadioNode | ButtonNode | ResultNode | NoteNode | PictureNode
-  | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode;
+  | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode | RunsNode;
 
 export interface ToolFrameNode {
   kind: 'toolFrame';
@@ -68,7 +72,13 @@ export interface ToolFrameNode {
   buttons: ButtonNode[];
 }
 export interface PageNode { kind: 'page'; title?: string; children: WidgetNode[] }
-export type PageLike = ToolFrameNode | PageNode;
+// Shown by a calculator in place of its tool frame; the close icon clicks
+// `closeId`, and without `height` it fills the work pane.
+export interface SubPanelNode {
+  kind: 'subPanel'; toolId: number; title: string; children: WidgetNode[];
+  buttons: ButtonNode[]; height?: string; closeId?: string;
+}
+export type PageLike = ToolFrameNode | PageNode | SubPanelNode;
 
 export interface Shortcut { id: string; toolId: number; hint: string; icon: string; dot?: boolean }
 export interface CatalogTool { id: string; toolId: number; title: string; hint?: string; current?: boolean }

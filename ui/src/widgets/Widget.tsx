@@ -18,6 +18,7 @@ import { TableWidget } from './TableWidget';
 import { TabsWidget } from './TabsWidget';
 import { TextWidget } from './TextWidget';
 import { RowView } from './RowView';
+import { RunsWidget } from './RunsWidget';
 import { placeRows } from './rowLayout';
 
 // One component per node kind; an unknown kind draws nothing rather than
@@ -47,6 +48,7 @@ export function Widget({ node }: { node: WidgetNode }) {
     case 'tabs': return <TabsWidget node={node} />;
     case 'formula': return <FormulaWidget node={node} />;
     case 'spacer': return <SpacerWidget node={node} />;
+    case 'runs': return <RunsWidget node={node} />;
     default: return null;
   }
 }
