@@ -3,6 +3,7 @@
 #include "app/account/account_panel.h"
 #include "app/account/sign_in_page.h"
 #include "app/account/sign_in_route.h"
+#include "app/update/update_features.h"
 #include "app/window/main_window.h"
 
 #include <map>
@@ -31,8 +32,8 @@ WindowSettings windowSettings(App& app, SessionOptions options) {
 
 struct AppSession::Impl final : Feedback, Screen {
   Impl(App& app, SessionOptions options)
-      : app(app), desktopHost(options.desktopHost), settings(windowSettings(app, std::move(options))),
-        panel(app, accountHost) {
+      : app(app), desktopHost(options.desktopHost), hostUpdater(options.updater),
+        settings(windowSettings(app, std::move(options))), panel(app, accountHost), updates(app, *this, hostUpdater) {
     accountHost = AccountHost{
         [this] { changed(); },
         [this](DialogOptions dialog) { showDialog(std::move(dialog)); },
@@ -49,6 +50,23 @@ struct AppSession::Impl final : Feedback, Screen {
     if (!hooks.refreshUser) hooks.refreshUser = [this] { panel.refreshUser(true, true); };
     if (!hooks.showSignIn) hooks.showSignIn = [this] { goToSignIn(this->app, accountHost, true); };
     if (!hooks.showUserInfo) hooks.showUserInfo = [this] { panel.open(); };
+    if (!hooks.showWhatsNew) hooks.showWhatsNew = [this] { updates.showWhatsNew(); };
+    // Without the host there is nothing to install, so there is nothing to check for.
+    if (hostUpdater != nullptr) {
+      // The automatic check runs from a timer that may outlive the session.
+      if (!hooks.checkUpdate) {
+        hooks.checkUpdate = [alive = std::weak_ptr<Impl*>(self)] {
+          if (const auto impl = alive.lock()) (*impl)->updates.checkUpdate(std::nullopt);
+        };
+      }
+      if (!hooks.checkUpdateManually) {
+        hooks.checkUpdateManually = [this] {
+          updates.checkUpdate([this](const Toast& toast) { this->app.feedback().showToast(toast); });
+        };
+      }
+    }
+    // The dialogs are drawn over the main window only.
+    updates.setReady(false);
   }
 
   ~Impl() override {
@@ -73,6 +91,7 @@ struct AppSession::Impl final : Feedback, Screen {
 
   void show(Page next) {
     requested = next;
+    updates.setReady(next == Page::main);
     if (next == Page::main) {
       signIn.reset();
       window = std::make_unique<MainWindow>(app, *this, settings);
@@ -242,7 +261,9 @@ struct AppSession::Impl final : Feedback, Screen {
     }
     if (!window) return Value{{"kind", "starting"}};
     Value root = window->view();
-    root["panel"] = panel.view();
+    // An update or release-notes dialog stands over the account panel.
+    const Value updateDialog = updates.view();
+    root["panel"] = updateDialog.is_null() ? panel.view() : updateDialog;
     root["toast"] = toast;
     return root;
   }
@@ -253,6 +274,12 @@ struct AppSession::Impl final : Feedback, Screen {
       return !window || window->handleCommand(command);
     }
     if (signIn) return signIn->handleCommand(command);
+    if (!updates.view().is_null()) {
+      if (updates.handleCommand(command)) return true;
+      // The cover beside the dialog card: the dialog closes only by its own
+      // buttons, and the account panel under it is not the one clicked.
+      if (type == "click" && command.value("id", "") == "panel:close") return true;
+    }
     if (panel.handleCommand(command)) return true;
     return window && window->handleCommand(command);
   }
@@ -267,9 +294,11 @@ struct AppSession::Impl final : Feedback, Screen {
 
   App& app;
   bool desktopHost;
+  HostUpdater* hostUpdater;
   WindowSettings settings;
   AccountHost accountHost;
   AccountPanel panel;
+  UpdateFeatures updates;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<SignInPage> signIn;
   Page requested = Page::none;

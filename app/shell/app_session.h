@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/pages/settings_page.h"
+#include "app/update/host_updater.h"
 #include "app/window/start_hooks.h"
 
 #include <memory>
@@ -34,7 +35,12 @@ struct SessionOptions {
   // Version, web-site and support texts; an empty siteUrl means the
   // gateway's own address.
   SiteSettings site;
+  // Hooks left empty are filled by the session itself.
   StartHooks hooks;
+  // The desktop host's updater; null in a plain browser, where the update
+  // checks are skipped and only the release notes are shown. Must outlive
+  // the session.
+  HostUpdater* updater = nullptr;
 };
 
 class AppSession {

@@ -82,7 +82,9 @@ void MainWindow::runStartUpdateStep() {
   const std::int64_t now = app_.platform().clock().wallMs();
   const auto last = app_.cache().get(kLastCheckTimeKey);
   if (!last || !last->is_number()) {
-    app_.cache().set(kLastCheckTimeKey, now);
+    // Kept for good: with the default lifetime it would lapse and be
+    // stored anew at a later start, so the check would never come due.
+    app_.cache().set(kLastCheckTimeKey, now, Expiry::forever());
     return;
   }
   if (now - last->get<std::int64_t>() > options.autoUpdateInterval * kDayMs && settings_.hooks.checkUpdate) {
@@ -153,7 +155,7 @@ void MainWindow::afterCurrentChanged(int previousId) {
     if (!settingsPage_) {
       settingsPage_ = std::make_unique<SettingsPage>(
           app_.options(), settings_.desktopHost, settings_.site,
-          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
+          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdateManually});
     }
     app_.optionSync().enterSettingsPage();
   }
@@ -248,7 +250,7 @@ void MainWindow::refresh() {
     if (id == kSettingsPageId) {
       settingsPage_ = std::make_unique<SettingsPage>(
           app_.options(), settings_.desktopHost, settings_.site,
-          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdate});
+          SettingsActions{[this](int web) { viewWeb(web); }, settings_.hooks.checkUpdateManually});
     }
     if (id == kWorkOrderPageId && workOrderPage_) workOrderPage_->show();
     screen_.changed();

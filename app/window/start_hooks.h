@@ -9,7 +9,8 @@ namespace hydrova::app {
 struct StartHooks {
   std::function<void()> refreshUser;   // handleRefreshUser(silent, rebuild every page)
   std::function<void()> showWhatsNew;  // the release notes, once per store format version
-  std::function<void()> checkUpdate;   // the update check (automatic, and the settings button)
+  std::function<void()> checkUpdate;   // the automatic check at start: silent, skips a dismissed release
+  std::function<void()> checkUpdateManually;  // the settings page's button: with toasts, offers any release
   std::function<void()> showSignIn;    // the session ended: the sign-in page
   std::function<void()> showUserInfo;  // the account panel
 };
