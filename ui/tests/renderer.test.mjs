@@ -126,15 +126,20 @@ describe('typing', () => {
     await field.fill('12.5');
     await field.evaluate((node) => node.setSelectionRange(2, 2));
     // Views still in flight carry the text as it was a few keys ago.
-    model.push(view((root) => { frameOf(root).sections[0].children[3].children[1].value = '12'; }));
-    await page.waitForFunction((r) => document.querySelector('.catalog') && window.__rev !== r, 0).catch(() => {});
-    await page.waitForTimeout(150);
+    model.push(view((root) => {
+      frameOf(root).sections[0].children[3].children[1].value = '12';
+      root.title = 'stale view drawn';
+    }));
+    await page.waitForFunction(() => document.title === 'stale view drawn');
     assert.equal(await field.inputValue(), '12.5');
     assert.equal(await field.evaluate((node) => node === document.activeElement), true);
     assert.deepEqual(await field.evaluate((node) => [node.selectionStart, node.selectionEnd]), [2, 2]);
     // Once the model has caught up, its value is the field's again.
-    model.push(view((root) => { frameOf(root).sections[0].children[3].children[1].value = '12.5'; }));
-    await page.waitForTimeout(100);
+    model.push(view((root) => {
+      frameOf(root).sections[0].children[3].children[1].value = '12.5';
+      root.title = 'caught up';
+    }));
+    await page.waitForFunction(() => document.title === 'caught up');
     assert.deepEqual(await field.evaluate((node) => [node.selectionStart, node.selectionEnd]), [2, 2]);
   });
 
