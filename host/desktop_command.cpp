@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/platform/linux_platform.h"
 #include "app/runtime/command_line.h"
+#include "app/update/threaded_host_updater.h"
 #include "host/assets/asset_table.h"
 #include "host/build_settings.h"
 #include "host/desktop/asset_scheme.h"
@@ -199,8 +200,14 @@ int runDesktopCommand(std::span<const std::string_view> arguments, std::ostream&
     }
     window.setModelPoster([&application](std::function<void()> task) { application->loop().post(std::move(task)); });
 
+    // The new version comes back the way this one was started.
+    std::vector<std::string> restartArguments{"desktop"};
+    restartArguments.insert(restartArguments.end(), arguments.begin(), arguments.end());
+    app::ThreadedHostUpdater hostUpdater(application->loop(), updater::buildUpdaterSettings(), std::move(restartArguments));
+
     app::SessionOptions sessionOptions;
     sessionOptions.desktopHost = true;
+    sessionOptions.updater = &hostUpdater;
     SessionPageModel model(*application, std::move(sessionOptions));
     SystemLinkOpener opener;
     PageBridge bridge(window.webView(), &model, opener);

@@ -57,11 +57,12 @@ export type FormulaPart =
   | { frac: [FormulaPart[], FormulaPart[]] };
 export interface FormulaNode { kind: 'formula'; parts: FormulaPart[] }
 export interface SpacerNode { kind: 'spacer'; height?: 'half' | 'full' }
+export interface ProgressNode { kind: 'progress'; percent: number }
 
 export type WidgetNode =
   | LabelNode | RowNode | GroupNode | SectionNode | NumberNode | TextNode | StepperNode | SelectNode
   | CheckboxNode | RadioNode | ButtonNode | ResultNode | NoteNode | PictureNode
-  | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode | RunsNode;
+  | ChartNode | TableNode | TabsNode | FormulaNode | SpacerNode | RunsNode | ProgressNode;
 
 export interface ToolFrameNode {
   kind: 'toolFrame';

@@ -8,6 +8,7 @@ import { LabelWidget } from './LabelWidget';
 import { NoteWidget } from './NoteWidget';
 import { NumberWidget } from './NumberWidget';
 import { PictureWidget } from './PictureWidget';
+import { ProgressWidget } from './ProgressWidget';
 import { RadioWidget } from './RadioWidget';
 import { ResultWidget } from './ResultWidget';
 import { SectionWidget } from './SectionWidget';
@@ -49,6 +50,7 @@ export function Widget({ node }: { node: WidgetNode }) {
     case 'formula': return <FormulaWidget node={node} />;
     case 'spacer': return <SpacerWidget node={node} />;
     case 'runs': return <RunsWidget node={node} />;
+    case 'progress': return <ProgressWidget node={node} />;
     default: return null;
   }
 }
