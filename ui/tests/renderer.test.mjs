@@ -112,6 +112,23 @@ describe('drawing a view', () => {
   });
 });
 
+describe('the update dialog', () => {
+  test('the download progress bar fills to the percentage and never past its track', async () => {
+    const withProgress = (percent) => view((root) => {
+      root.panel = { kind: 'page', id: 'update-dialog', title: '新版升级',
+                     children: [{ kind: 'progress', percent }, { kind: 'note', text: '升级包下载中，请稍后(420/1000B)', style: 'hint' }] };
+    });
+    const fill = page.locator('.panel .progress-bar');
+    model.push(withProgress(42));
+    await fill.waitFor();
+    assert.equal(await page.locator('.panel .progress').getAttribute('aria-valuenow'), '42');
+    await page.waitForFunction(() => document.querySelector('.panel .progress-bar').style.width === '42%');
+    model.push(withProgress(250));
+    await page.waitForFunction(() => document.querySelector('.panel .progress-bar').style.width === '100%');
+    assert.equal(await page.locator('.panel .progress').getAttribute('aria-valuenow'), '100');
+  });
+});
+
 describe('typing', () => {
   test('every keystroke sends the whole text with the revision shown', async () => {
     const field = page.locator('[data-id="S_流量_tmp"]');
