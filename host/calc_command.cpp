@@ -5,12 +5,15 @@
 #include "app/platform/curl_transport.h"
 #include "app/runtime/system_clock.h"
 #include "calculators/framework/registry.h"
+#include "calculators/framework/row_list.h"
 #include "service/service.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,7 +21,6 @@
 
 namespace hydrova::host {
 namespace {
-
 
 struct Arguments {
   int toolId = 0;
@@ -156,6 +158,49 @@ Value settingValue(const app::Options& options, const std::string& key, const st
   return parsed.is_discarded() ? Value(text) : parsed;
 }
 
+bool isSavedField(const calc::ToolDefinition& tool, const std::string& key) {
+  return std::find(tool.savedFields.begin(), tool.savedFields.end(), key) != tool.savedFields.end();
+}
+
+// The number a row field's key ends in ("S_管件数量12" is row 12); 0 when
+// the key has no name before its digits or no digits.
+int rowNumberOf(const std::string& key) {
+  const auto digits = key.find_last_not_of("0123456789") + 1;
+  if (digits == 0 || digits == key.size() || key[digits] == '0') return 0;
+  int row = 0;
+  const auto end = key.data() + key.size();
+  return std::from_chars(key.data() + digits, end, row).ptr == end ? row : 0;
+}
+
+// Inputs of a tool that keeps its whole state (a row list): the fields of its
+// state record, the row count, and the fields of rows 1 … count. A row past
+// the count would sit in the state unseen by the calculation, so it is an
+// error rather than silently dropped.
+std::optional<std::string> wholeStateProblem(const calc::ToolDefinition& tool, const Value& inputs) {
+  int rows = 0;
+  if (const auto count = inputs.find(calc::kRowCountKey); count != inputs.end()) {
+    if (!count->is_number_integer() || count->get<long long>() < 0 || count->get<long long>() > 10000) {
+      return std::string(calc::kRowCountKey) + " must be a whole number of rows from 0 to 10000";
+    }
+    rows = count->get<int>();
+  }
+  for (const auto& [key, value] : inputs.items()) {
+    if (key == calc::kRowCountKey || tool.initialState.contains(key) || isSavedField(tool, key)) continue;
+    const int row = rowNumberOf(key);
+    if (row == 0) return key + " is not an input of tool " + std::to_string(tool.id);
+    if (row > rows) return key + " is past the " + std::to_string(rows) + " rows given by " + calc::kRowCountKey;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> inputsProblem(const calc::ToolDefinition& tool, const Value& inputs) {
+  if (tool.savesWholeState) return wholeStateProblem(tool, inputs);
+  for (const auto& [key, value] : inputs.items()) {
+    if (!isSavedField(tool, key)) return key + " is not an input of tool " + std::to_string(tool.id);
+  }
+  return std::nullopt;
+}
+
 int fail(std::ostream& err, const std::string& message) {
   err << message << "\n";
   return 1;
@@ -176,11 +221,9 @@ int runCalcCommand(std::span<const std::string_view> arguments, std::ostream& ou
   }
   const auto inputs = readInputs(parsed->inputs, err);
   if (!inputs) return 2;
-  for (const auto& [key, value] : inputs->items()) {
-    if (std::find(tool->savedFields.begin(), tool->savedFields.end(), key) == tool->savedFields.end()) {
-      err << "hydrova calc: " << key << " is not an input of tool " << tool->id << "\n";
-      return 2;
-    }
+  if (const auto problem = inputsProblem(*tool, *inputs)) {
+    err << "hydrova calc: " << *problem << "\n";
+    return 2;
   }
 
   ScratchDir scratch;
@@ -217,10 +260,16 @@ int runCalcCommand(std::span<const std::string_view> arguments, std::ostream& ou
     return fail(err, toasts.last.empty() ? "获取数据失败" : toasts.last);
   }
 
-  // The inputs go in as the user would enter them, in the order the tool
-  // restores them, so a chosen material brings its sizes before the size.
-  for (const auto& key : tool->savedFields) {
-    if (const auto value = inputs->find(key); value != inputs->end()) frame.calculator().change(key, *value);
+  // A row-list tool takes its rows the way it takes a saved record back.
+  // Other tools take the inputs as the user would enter them, in the order
+  // the tool restores them, so a chosen material brings its sizes before the
+  // size.
+  if (tool->savesWholeState) {
+    frame.calculator().restore(*inputs);
+  } else {
+    for (const auto& key : tool->savedFields) {
+      if (const auto value = inputs->find(key); value != inputs->end()) frame.calculator().change(key, *value);
+    }
   }
   toasts.last.clear();
   frame.pressCalculate();

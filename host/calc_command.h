@@ -1,7 +1,9 @@
 // `hydrova calc TOOL --inputs FILE.json [--report] [--set KEY=VALUE …]`:
 // runs one calculator against a service started in-process on loopback with
 // the shipped reference data, restores the inputs over the defaults,
-// calculates, and prints {"state", "display"} (and "report") as JSON.
+// calculates, and prints {"state", "display"} (and "report") as JSON. A tool
+// with a row list takes its rows as it takes a saved record back: the count
+// `I_总行数` and the fields of rows 1 … count ("S_管件数量2").
 #pragma once
 
 #include <iosfwd>
