@@ -131,3 +131,21 @@ describe('tool 1004: the household-equivalent panel', () => {
     assert.equal(await pane().locator('.sub-panel').count(), 0);
   });
 });
+
+describe('tool 1002: coloured marks in the result table', () => {
+  test('each size is marked in the colour of its verdict', async () => {
+    await page.click('[data-id="tool:1002"]');
+    await pane().locator('[data-id="calc"]').waitFor();
+    await pane().locator('[data-id="calc"]').click();
+    await pane().locator('.table .runs').first().waitFor();
+    const marks = await pane().locator('.table .runs').evaluateAll((cells) =>
+      cells.map((cell) => {
+        const mark = cell.querySelector('span');
+        return [mark.textContent, getComputedStyle(mark).color];
+      }));
+    assert.ok(marks.length > 0);
+    for (const [text, color] of marks) {
+      assert.equal(color, text === '√' ? 'rgb(0, 150, 136)' : 'rgb(255, 87, 34)', `${text} in ${color}`);
+    }
+  });
+});
