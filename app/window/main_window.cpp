@@ -1,5 +1,7 @@
 #include "app/window/main_window.h"
 
+#include "app/update/update_features.h"
+#include "app/update/whats_new_dialog.h"
 #include "app/window/window_size.h"
 #include "app/workorder/picture_answer.h"
 #include "calculators/framework/registry.h"
@@ -11,8 +13,6 @@ namespace {
 
 constexpr const char* kDefaultAvatar = "/static/images/0.png";
 constexpr const char* kRedirectKey = "redirect";
-constexpr const char* kWhatsNewShownKey = "haveShowWhatsNew";
-constexpr const char* kLastCheckTimeKey = "lastCheckTime";
 constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
 
 // "tool:1001" → 1001 for the given prefix.
