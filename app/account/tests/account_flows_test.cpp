@@ -6,6 +6,7 @@
 #include "app/account/tests/session_driver.h"
 #include "app/tests/support/fakes.h"
 #include "app/tests/support/temp_dir.h"
+#include "app/update/whats_new_dialog.h"
 #include "service/service.h"
 #include "tests/support/test_ca.h"
 
@@ -113,6 +114,9 @@ class AccountFlowTest : public ::testing::Test {
     stop();
     app_ = std::make_unique<App>(platform_, AppConfig{Service::get().baseUrl(), Service::get().caFile()});
     app_->start();
+    // This version's release notes have been read: they would stand over
+    // the account panel on a first start.
+    app_->cache().set(kWhatsNewShownKey, true, Expiry::forever());
     driver_ = std::make_unique<SessionDriver>(*app_);
     driver_->settle();
     return *driver_;
