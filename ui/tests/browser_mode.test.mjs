@@ -5,7 +5,7 @@ import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './support/browser.mjs';
+import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
 import { skipSignIn, startBrowserMode } from './support/browser_mode.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -101,6 +101,7 @@ after(async () => {
 describe('tool 1001 in browser mode', () => {
   test('the catalog is drawn and 1001 opens from it', async () => {
     await skipSignIn(page);
+    await dismissWhatsNew(page);
     assert.equal(await page.title(), 'Hydrova(1.4.4)');
     await page.click('[data-id="tool:1001"]');
     await page.waitForSelector('.work-pane.current .title-text:text("生活给水管水力详算")');

@@ -5,7 +5,7 @@ import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './support/browser.mjs';
+import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
 import { skipSignIn, startBrowserMode } from './support/browser_mode.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -41,19 +41,6 @@ async function addFitting(length, count, rowsAfter) {
     rowsAfter, { timeout: 10000 });
 }
 
-// A first start may greet the user with what is new in this version; it
-// comes a moment after the main window and stands over it until confirmed.
-async function dismissWhatsNew() {
-  const confirm = page.locator('[data-id="whatsNew:confirm"]');
-  try {
-    await confirm.waitFor({ timeout: 2000 });
-  } catch {
-    return;
-  }
-  await confirm.click();
-  await page.waitForSelector('.panel-cover', { state: 'detached' });
-}
-
 async function settledScreenshot(name) {
   await page.waitForSelector('.toast', { state: 'detached', timeout: 5000 });
   await page.screenshot({ path: join(screenshots, name) });
@@ -67,7 +54,7 @@ before(async () => {
   page = await context.newPage();
   await page.goto(hydrova.address);
   await skipSignIn(page);
-  await dismissWhatsNew();
+  await dismissWhatsNew(page);
 });
 
 after(async () => {

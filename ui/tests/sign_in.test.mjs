@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './support/browser.mjs';
+import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = process.env.HYDROVA_UI_DIST ?? join(here, '..', 'dist');
@@ -86,6 +86,7 @@ test('register, sign in, see the account panel, sign out', async () => {
   await second.locator('[data-id="submit"]').click();
   await second.waitForSelector('.window', { timeout: 10000 });
   await second.setViewportSize({ width: 800, height: 738 });
+  await dismissWhatsNew(second);
 
   await second.locator('[data-id="avatar"]').click();
   await second.waitForSelector('.panel');

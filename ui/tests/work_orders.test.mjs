@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './support/browser.mjs';
+import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = process.env.HYDROVA_UI_DIST ?? join(here, '..', 'dist');
@@ -67,6 +67,7 @@ test('a ticket with a picture is answered by the operator and the reply is seen'
   await page.locator('label.checkbox:has([data-id="agreed"])').click();
   await page.locator('[data-id="submit"]').click();
   await page.waitForSelector('.window', { timeout: 10000 });
+  await dismissWhatsNew(page);
 
   await page.locator('[data-id="nav:2"]').click();
   await page.waitForSelector('[data-id="wo:title"]');
@@ -91,6 +92,7 @@ test('a ticket with a picture is answered by the operator and the reply is seen'
   page = await context.newPage();
   await page.goto(address);
   await page.waitForSelector('[data-id="nav:2"] .dot', { timeout: 10000 });
+  await dismissWhatsNew(page);
   await page.screenshot({ path: join(screenshots, 'work-order-red-dot.png') });
   await page.locator('[data-id="nav:2"]').click();
   const reply = page.locator('.supportMessage');

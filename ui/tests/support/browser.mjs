@@ -16,3 +16,16 @@ export async function launchBrowser() {
   if (!executablePath) throw new Error('chromium not found');
   return chromium.launch({ executablePath, args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none'] });
 }
+
+// A first start greets the user with what is new in this version; it comes a
+// moment after the main window and stands over it until confirmed.
+export async function dismissWhatsNew(page) {
+  const confirm = page.locator('[data-id="whatsNew:confirm"]');
+  try {
+    await confirm.waitFor({ timeout: 2000 });
+  } catch {
+    return;
+  }
+  await confirm.click();
+  await page.waitForSelector('.panel-cover', { state: 'detached' });
+}
