@@ -281,13 +281,16 @@ void SignInPage::signedIn(const Value& answer) {
   toast(answerMessage(answer), kLeaveDelayMs, true);
 }
 
-void SignInPage::registerUser() {
+// Registration and reset send the same fields and fail the same ways; only
+// what a successful answer leads to differs.
+void SignInPage::submitWithPhoneCode(const std::string& act, AnswerStep succeeded) {
   GatewayOptions options;
-  options.data = accountFields("regNewUser");
+  options.data = accountFields(act);
   options.data.emplace_back("password", password_);
   options.data.emplace_back("codeCaptcha", captchaCode_);
   options.data.emplace_back("codePhone", smsCode_);
-  app_.gateway().request(std::move(options), [alive = std::weak_ptr<SignInPage*>(self_)](GatewayResult result) {
+  app_.gateway().request(std::move(options), [alive = std::weak_ptr<SignInPage*>(self_),
+                                              succeeded = std::move(succeeded)](GatewayResult result) {
     const auto self = alive.lock();
     if (!self) return;
     SignInPage& page = **self;
@@ -301,38 +304,26 @@ void SignInPage::registerUser() {
       page.toast(answerMessage(*result.answer));
       return;
     }
-    const auto user = answerDataMember(*result.answer, "user");
+    succeeded(page, *result.answer);
+  });
+}
+
+void SignInPage::registerUser() {
+  submitWithPhoneCode("regNewUser", [](SignInPage& page, const Value& answer) {
+    const auto user = answerDataMember(answer, "user");
     if (!user || !page.app_.user().setUserData(*user)) {
       page.submitGate_.finished();
       page.toast("设置用户数据出错！");
       return;
     }
     page.leaveForMainPage();
-    page.toast(answerMessage(*result.answer), kLeaveDelayMs, true);
+    page.toast(answerMessage(answer), kLeaveDelayMs, true);
   });
 }
 
 void SignInPage::resetPassword() {
-  GatewayOptions options;
-  options.data = accountFields("resetPass");
-  options.data.emplace_back("password", password_);
-  options.data.emplace_back("codeCaptcha", captchaCode_);
-  options.data.emplace_back("codePhone", smsCode_);
-  app_.gateway().request(std::move(options), [alive = std::weak_ptr<SignInPage*>(self_)](GatewayResult result) {
-    const auto self = alive.lock();
-    if (!self) return;
-    SignInPage& page = **self;
-    if (!result.ok()) {
-      page.submitGate_.finished();
-      page.toast(result.error, kTransportToastMs);
-      return;
-    }
-    if (answerCode(*result.answer) != kCodeOk) {
-      page.submitGate_.finished();
-      page.toast(answerMessage(*result.answer));
-      return;
-    }
-    page.toast(answerMessage(*result.answer), kLeaveDelayMs, true);
+  submitWithPhoneCode("resetPass", [](SignInPage& page, const Value& answer) {
+    page.toast(answerMessage(answer), kLeaveDelayMs, true);
     page.later(kLeaveDelayMs, [](SignInPage& later) {
       later.password_.clear();
       later.captchaCode_.clear();

@@ -7,6 +7,7 @@
 #include "app/account/press_gate.h"
 #include "app/app.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class SignInPage {
   void requestSmsCode();
   void submit();
   void signIn();
+  using AnswerStep = std::function<void(SignInPage&, const Value&)>;
+  void submitWithPhoneCode(const std::string& act, AnswerStep succeeded);
   void registerUser();
   void resetPassword();
   void signedIn(const Value& answer);
