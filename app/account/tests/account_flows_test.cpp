@@ -7,6 +7,7 @@
 #include "app/tests/support/fakes.h"
 #include "app/tests/support/temp_dir.h"
 #include "app/update/whats_new_dialog.h"
+#include "service/clock.h"
 #include "service/service.h"
 #include "tests/support/test_ca.h"
 
@@ -85,6 +86,8 @@ class Service {
     return count;
   }
   std::string freshPhone() { return "139" + std::to_string(10000000 + next_++); }
+  // The service's time, moved by hand past its waiting rules.
+  void advanceSeconds(std::int64_t seconds) { clock_->advance(seconds); }
 
  private:
   Service() : certificates_(hydrova::testing::makeTestCertificates(dir_.path() / "tls")) {
@@ -95,11 +98,14 @@ class Service {
     options.testMode = true;
     options.threads = 4;
     options.digits = [](std::size_t count) { return std::string(count, '7'); };
+    options.clock = clock_;
     service_ = std::make_unique<service::Service>(options);
     service_->start();
   }
   TempDir dir_;
   hydrova::testing::TestCertificates certificates_;
+  std::shared_ptr<service::ManualClock> clock_ =
+      std::make_shared<service::ManualClock>(service::systemClock()->nowSeconds());
   std::unique_ptr<service::Service> service_;
   std::atomic<int> next_{static_cast<int>(std::random_device{}() % 1000) * 10000};
 };
@@ -365,6 +371,34 @@ TEST_F(AccountFlowTest, FailedLogoutStillSignsOutHere) {
   EXPECT_EQ(kind(), "signIn");
   start();
   EXPECT_EQ(kind(), "signIn");
+}
+
+TEST_F(AccountFlowTest, AResetPasswordReplacesTheOldOne) {
+  const std::string phone = Service::get().freshPhone();
+  start();
+  registerAccount(phone);
+  Service::get().advanceSeconds(61);  // one SMS code a minute per phone
+
+  start();
+  driver_->click("forgot");
+  fill(phone, "Valve-seat2");
+  driver_->type("captcha", kCaptcha);
+  driver_->click("smsSend");
+  ASSERT_TRUE(toasted("验证码已发送，请注意查收"));
+  driver_->type("sms", Service::get().lastSmsCode(phone));
+  driver_->click("submit");
+  EXPECT_TRUE(toasted("密码已重置，请重新登录"));
+  driver_->runFor(1600);
+  ASSERT_EQ(kind(), "signIn");
+
+  fill(phone, kPassword);
+  driver_->click("submit");
+  EXPECT_FALSE(app_->user().isLoggedInUser());
+  driver_->runFor(600);  // past the press throttle
+  fill(phone, "Valve-seat2");
+  driver_->click("submit");
+  EXPECT_TRUE(toasted("登录成功"));
+  EXPECT_TRUE(app_->user().isLoggedInUser());
 }
 
 TEST_F(AccountFlowTest, SilentRefreshWithNobodySignedInDoesNothing) {
