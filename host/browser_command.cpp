@@ -1,4 +1,5 @@
 #include "host/browser_command.h"
+#include "host/embedded_service.h"
 
 #include "app/app.h"
 #include "app/browser/app_screen.h"
@@ -100,15 +101,7 @@ int runBrowserCommand(std::span<const std::string_view> arguments, std::ostream&
   std::optional<service::Service> embedded;
   std::string serviceUrl;
   try {
-    if (parsed->common.serviceUrl) {
-      serviceUrl = *parsed->common.serviceUrl;
-    } else {
-      service::ServiceOptions options;
-      options.stateDir = profile / "service";
-      embedded.emplace(std::move(options));
-      embedded->start();
-      serviceUrl = embedded->baseUrl();
-    }
+    serviceUrl = serviceAddress(parsed->common.serviceUrl, profile, embedded);
   } catch (const std::exception& error) {
     err << "hydrova --browser: the embedded service did not start: " << error.what() << "\n";
     return 1;

@@ -14,6 +14,7 @@
 #include "host/desktop/process_figures.h"
 #include "host/desktop/session_page_model.h"
 #include "host/desktop/snapshot.h"
+#include "host/embedded_service.h"
 #include "service/service.h"
 
 #include <gtk/gtk.h>
@@ -167,15 +168,7 @@ int runDesktopCommand(std::span<const std::string_view> arguments, std::ostream&
   std::optional<service::Service> embedded;
   std::string serviceUrl;
   try {
-    if (parsed->common.serviceUrl) {
-      serviceUrl = *parsed->common.serviceUrl;
-    } else {
-      service::ServiceOptions options;
-      options.stateDir = profile / "service";
-      embedded.emplace(std::move(options));
-      embedded->start();
-      serviceUrl = embedded->baseUrl();
-    }
+    serviceUrl = serviceAddress(parsed->common.serviceUrl, profile, embedded);
   } catch (const std::exception& error) {
     err << "hydrova: fatal: the embedded service did not start: " << error.what() << "\n";
     return 1;
