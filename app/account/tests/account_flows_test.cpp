@@ -6,10 +6,10 @@
 #include "app/account/tests/session_driver.h"
 #include "app/tests/support/fakes.h"
 #include "app/tests/support/temp_dir.h"
+#include "app/tests/support/tls_test_service.h"
 #include "app/update/whats_new_dialog.h"
 #include "service/clock.h"
 #include "service/service.h"
-#include "tests/support/test_ca.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +65,11 @@ class Service {
     static Service instance;
     return instance;
   }
-  std::string baseUrl() const { return service_->baseUrl(); }
-  const std::filesystem::path& caFile() const { return certificates_.caFile; }
+  std::string baseUrl() const { return service_.baseUrl(); }
+  const std::filesystem::path& caFile() const { return service_.caFile(); }
   // The code of the last SMS sent to the phone, read from the operator's outbox.
   std::string lastSmsCode(const std::string& phone) const {
-    std::ifstream outbox(dir_.path() / "state" / "sms_outbox.txt");
+    std::ifstream outbox(service_.stateDir() / "sms_outbox.txt");
     std::string line, code;
     while (std::getline(outbox, line)) {
       if (line.find(phone) == std::string::npos) continue;
@@ -79,7 +79,7 @@ class Service {
     return code;
   }
   int smsCount(const std::string& phone) const {
-    std::ifstream outbox(dir_.path() / "state" / "sms_outbox.txt");
+    std::ifstream outbox(service_.stateDir() / "sms_outbox.txt");
     std::string line;
     int count = 0;
     while (std::getline(outbox, line)) count += line.find(phone) != std::string::npos;
@@ -90,23 +90,13 @@ class Service {
   void advanceSeconds(std::int64_t seconds) { clock_->advance(seconds); }
 
  private:
-  Service() : certificates_(hydrova::testing::makeTestCertificates(dir_.path() / "tls")) {
-    service::ServiceOptions options;
-    options.stateDir = dir_.path() / "state";
-    options.tlsCert = certificates_.certFile;
-    options.tlsKey = certificates_.keyFile;
-    options.testMode = true;
-    options.threads = 4;
-    options.digits = [](std::size_t count) { return std::string(count, '7'); };
-    options.clock = clock_;
-    service_ = std::make_unique<service::Service>(options);
-    service_->start();
-  }
-  TempDir dir_;
-  hydrova::testing::TestCertificates certificates_;
+  Service() = default;
   std::shared_ptr<service::ManualClock> clock_ =
       std::make_shared<service::ManualClock>(service::systemClock()->nowSeconds());
-  std::unique_ptr<service::Service> service_;
+  TlsTestService service_{[this](service::ServiceOptions& options) {
+    options.digits = [](std::size_t count) { return std::string(count, '7'); };
+    options.clock = clock_;
+  }};
   std::atomic<int> next_{static_cast<int>(std::random_device{}() % 1000) * 10000};
 };
 

@@ -6,9 +6,9 @@
 #include "app/shell/headless_driver.h"
 #include "app/tests/support/fakes.h"
 #include "app/tests/support/temp_dir.h"
+#include "app/tests/support/tls_test_service.h"
 #include "service/admin/admin_cli.h"
 #include "service/service.h"
-#include "tests/support/test_ca.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -31,12 +31,12 @@ class Service {
     static Service instance;
     return instance;
   }
-  std::string baseUrl() const { return service_->baseUrl(); }
-  const std::filesystem::path& caFile() const { return certificates_.caFile; }
+  std::string baseUrl() const { return service_.baseUrl(); }
+  const std::filesystem::path& caFile() const { return service_.caFile(); }
 
   // `hydrova-service admin --data … args…`; its standard output.
   std::string admin(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), {"--data", (dir_.path() / "state").string()});
+    args.insert(args.begin(), {"--data", service_.stateDir().string()});
     std::istringstream in(input);
     std::ostringstream out, err;
     EXPECT_EQ(service::runAdmin(args, in, out, err), 0) << err.str();
@@ -58,19 +58,8 @@ class Service {
   }
 
  private:
-  Service() : certificates_(hydrova::testing::makeTestCertificates(dir_.path() / "tls")) {
-    service::ServiceOptions options;
-    options.stateDir = dir_.path() / "state";
-    options.tlsCert = certificates_.certFile;
-    options.tlsKey = certificates_.keyFile;
-    options.testMode = true;
-    options.threads = 4;
-    service_ = std::make_unique<service::Service>(options);
-    service_->start();
-  }
-  TempDir dir_;
-  hydrova::testing::TestCertificates certificates_;
-  std::unique_ptr<service::Service> service_;
+  Service() = default;
+  TlsTestService service_;
   std::atomic<int> next_{static_cast<int>(std::random_device{}() % 1000) * 10000};
 };
 
