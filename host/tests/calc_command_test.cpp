@@ -1,6 +1,7 @@
 #include "host/calc_command.h"
 
 #include "core/record/record.h"
+#include "host/tests/command_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 
 namespace hydrova::host {
 namespace {
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 class CalcCommand : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "host/eval_command.h"
 
 #include "core/calc_settings.h"
+#include "host/tests/command_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 
 namespace hydrova::host {
 namespace {
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 CommandRun evalWith(std::vector<std::string_view> arguments, const std::string& input) {
   setCalcSettings(CalcSettings{});
