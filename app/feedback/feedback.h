@@ -38,6 +38,11 @@ class FeedbackRelay final : public Feedback {
  public:
   explicit FeedbackRelay(Log& log) : log_(log) {}
   void connect(Feedback* screen) { screen_ = screen; }
+  // A screen that goes away lets go only of its own connection, so closing
+  // one browser tab does not silence the tab in use.
+  void disconnect(const Feedback* screen) {
+    if (screen_ == screen) screen_ = nullptr;
+  }
 
   void showToast(const Toast& toast) override;
   void hideToast() override;

@@ -71,7 +71,7 @@ struct AppSession::Impl final : Feedback, Screen {
 
   ~Impl() override {
     if (toastTimer != 0) app.loop().cancel(toastTimer);
-    app.feedback().connect(nullptr);
+    app.feedback().disconnect(this);
   }
 
   // The start check: the main page for a signed-in user, else the sign-in page.

@@ -56,6 +56,19 @@ TEST_F(MainWindowTest, StartsWideWithTheFirstToolAndTheNonEmptyCategories) {
   EXPECT_TRUE(root["nav"]["categories"][0]["tools"][0]["current"].get<bool>());
 }
 
+TEST_F(MainWindowTest, ClosingAnotherScreenLeavesTheToastsWithTheOneInUse) {
+  HeadlessDriver inUse(loopback.app);
+  inUse.settle();
+  auto other = std::make_unique<HeadlessDriver>(loopback.app);
+  other->settle();
+  inUse.click("report");
+  inUse.takeToasts();
+  inUse.click("refresh");  // "刷新成功" comes 350 ms later, after no further command
+  other.reset();
+  inUse.runFor(400);
+  EXPECT_EQ(inUse.takeToasts(), std::vector<std::string>{"刷新成功"});
+}
+
 TEST_F(MainWindowTest, SearchFiltersToolsAndHidesEmptyCategories) {
   HeadlessDriver driver(loopback.app);
   driver.type("search", "管");
