@@ -2,14 +2,13 @@
 // in, sees the account panel with the phone number and signs out — in the
 // real renderer against the real model and a test-mode service.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
+import { startTestModeFixture } from './support/test_mode_fixture.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = process.env.HYDROVA_UI_DIST ?? join(here, '..', 'dist');
@@ -17,28 +16,21 @@ const fixture = process.env.HYDROVA_SIGN_IN_FIXTURE;
 const screenshots = process.env.HYDROVA_SCREENSHOTS ?? join(tmpdir(), 'hydrova-screenshots');
 
 let browser;
-let program;
-let profile;
+let running;
 let address;
 let stateDir;
 
 before(async () => {
   assert.ok(fixture, 'HYDROVA_SIGN_IN_FIXTURE names the browser-mode fixture program');
-  profile = mkdtempSync(join(tmpdir(), 'hydrova-signin-'));
   mkdirSync(screenshots, { recursive: true });
-  program = spawn(fixture, [profile, dist], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const lines = createInterface({ input: program.stdout });
-  const iterator = lines[Symbol.asyncIterator]();
-  address = (await iterator.next()).value;
-  stateDir = (await iterator.next()).value;
+  running = await startTestModeFixture(fixture, dist, 'hydrova-signin-');
+  ({ address, stateDir } = running);
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
-  program?.stdin.end();
-  await new Promise((resolve) => (program ? program.on('exit', resolve) : resolve()));
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  await running?.stop();
 });
 
 function lastSmsCode(phone) {

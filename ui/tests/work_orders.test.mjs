@@ -2,14 +2,14 @@
 // with the service's admin command, and the user sees the reply — in the
 // real renderer against the real model and service.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { dismissWhatsNew, launchBrowser } from './support/browser.mjs';
+import { startTestModeFixture } from './support/test_mode_fixture.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const dist = process.env.HYDROVA_UI_DIST ?? join(here, '..', 'dist');
@@ -20,8 +20,7 @@ const picture = join(here, '..', 'public', 'static', 'images', 'logo.png');
 const password = 'Pipe-flow1';
 
 let browser;
-let program;
-let profile;
+let running;
 let address;
 let stateDir;
 
@@ -38,21 +37,15 @@ function openOrderOf(phone) {
 before(async () => {
   assert.ok(fixture, 'HYDROVA_SIGN_IN_FIXTURE names the browser-mode fixture program');
   assert.ok(serviceProgram, 'HYDROVA_SERVICE_BINARY names hydrova-service');
-  profile = mkdtempSync(join(tmpdir(), 'hydrova-workorders-'));
   mkdirSync(screenshots, { recursive: true });
-  program = spawn(fixture, [profile, dist], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const lines = createInterface({ input: program.stdout });
-  const iterator = lines[Symbol.asyncIterator]();
-  address = (await iterator.next()).value;
-  stateDir = (await iterator.next()).value;
+  running = await startTestModeFixture(fixture, dist, 'hydrova-workorders-');
+  ({ address, stateDir } = running);
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
-  program?.stdin.end();
-  await new Promise((resolve) => (program ? program.on('exit', resolve) : resolve()));
-  if (profile) rmSync(profile, { recursive: true, force: true });
+  await running?.stop();
 });
 
 test('a ticket with a picture is answered by the operator and the reply is seen', async () => {
