@@ -93,14 +93,14 @@ const std::array<FunctionSpec, 24> kFunctions{{
 }  // namespace
 
 FormulaValue applyFunction(std::string_view name, Arguments arguments, const DecimalContext& context) {
-  const auto spec = std::find_if(kFunctions.begin(), kFunctions.end(),
+  const auto entry = std::find_if(kFunctions.begin(), kFunctions.end(),
                                  [name](const FunctionSpec& candidate) { return candidate.name == name; });
-  if (spec == kFunctions.end()) throw FormulaError("无法识别的函数: " + std::string(name));
+  if (entry == kFunctions.end()) throw FormulaError("无法识别的函数: " + std::string(name));
   const auto count = static_cast<int>(arguments.size());
-  if (count < spec->minArguments || (spec->maxArguments != kUnbounded && count > spec->maxArguments)) {
-    throw FormulaError(std::string(spec->countMessage));
+  if (count < entry->minArguments || (entry->maxArguments != kUnbounded && count > entry->maxArguments)) {
+    throw FormulaError(std::string(entry->countMessage));
   }
-  return spec->apply(arguments, context);
+  return entry->apply(arguments, context);
 }
 
 }  // namespace hydrova::formula
